@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QtGlobal>
+
+// The top edge of the gauge's bar after the given number of game-clock ticks, for a gauge of the given height.
+qint32 gaugeBarTop(qint32 height, qint32 ticks);
+
+// A blank canvas for a gauge of the given size, in the gauge's background colour.
+QImage gaugeCanvas(QSize size);
+
+// Paints the frame over the whole canvas and the bar for the ticks elapsed.
+void paintGaugeProgress(QImage &canvas, qint32 ticks);
+
+// Paints the gauge afresh for elapsedTicks and writes the points, centred, over it.
+void paintScore(QImage &canvas, qint32 points, qint32 elapsedTicks);

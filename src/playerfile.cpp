@@ -1,0 +1,153 @@
+#include "playerfile.h"
+
+#include "apperror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <limits>
+
+namespace playerfile {
+
+namespace {
+
+constexpr qsizetype maximumNameBytes = 240;
+
+QString quoted(const QString &path)
+{
+    return QStringLiteral("« ") + QDir::toNativeSeparators(path) + QStringLiteral(" »");
+}
+
+[[noreturn]] void fail(const QString &what, const QString &path, const QString &reason)
+{
+    throw AppError(what + QLatin1Char(' ') + quoted(path) + QStringLiteral(" : ") + reason);
+}
+
+// Writes every line, each ended by LF, and commits the file whole, or leaves the previous one untouched.
+void writeWhole(const QString &path, const QStringList &lines, const QString &what)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(what, path, file.errorString());
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += line.toUtf8();
+        bytes += '\n';
+    }
+    // A full disk can go unreported until the data is flushed, so every count and the flush are checked.
+    const bool written = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
+    if (!written) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        fail(what, path, reason);
+    }
+    if (!file.commit())
+        fail(what, path, file.errorString());
+}
+
+} // namespace
+
+bool isPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+        return false;
+    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c == QLatin1Char('.'); }))
+        return false;
+    return name.toUtf8().size() <= maximumNameBytes;
+}
+
+QString dateText(const QDate &date)
+{
+    return QString::number(date.day()) + QLatin1Char('-') + QString::number(date.month()) + QLatin1Char('-') +
+           QStringLiteral("%1").arg(((date.year() % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString historyLine(const QString &dateText, qint32 level, qint32 score)
+{
+    return dateText + QStringLiteral(" -> Niveau ") + QString::number(level) + QStringLiteral(" : ") +
+           QString::number(score) + QStringLiteral(" points.");
+}
+
+QString playerPath(const QString &folder, const QString &name)
+{
+    return folder + name;
+}
+
+bool entryExists(const QString &path)
+{
+    return QFileInfo::exists(path);
+}
+
+bool isPlayerFile(const QString &path)
+{
+    const QFileInfo entry(path);
+    return entry.exists() && !entry.isDir();
+}
+
+void create(const QString &path, const QString &levelText)
+{
+    writeWhole(path, {QStringLiteral("Ton niveau :"), levelText, QStringLiteral("Tes résultats :")},
+               QStringLiteral("Impossible de créer le fichier du joueur"));
+}
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Impossible d'ouvrir le fichier du joueur"), path, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(QStringLiteral("Impossible de lire le fichier du joueur"), path, file.errorString());
+
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        const char byte = bytes.at(at);
+        if (byte != '\n' && byte != '\r')
+            continue;
+        lines.append(QString::fromUtf8(bytes.constData() + start, at - start));
+        if (byte == '\r' && at + 1 < bytes.size() && bytes.at(at + 1) == '\n')
+            ++at;
+        start = at + 1;
+    }
+    if (start < bytes.size())
+        lines.append(QString::fromUtf8(bytes.constData() + start, bytes.size() - start));
+    return lines;
+}
+
+qint32 parseLevel(const QString &text, const QString &path)
+{
+    qsizetype at = 0;
+    while (at < text.size() && (text.at(at) == QLatin1Char(' ') || text.at(at) == QLatin1Char('\t')))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text.at(at) == QLatin1Char('+') || text.at(at) == QLatin1Char('-'))) {
+        negative = text.at(at) == QLatin1Char('-');
+        ++at;
+    }
+    const qsizetype firstDigit = at;
+    qint64 value = 0;
+    for (; at < text.size(); ++at) {
+        const char16_t c = text.at(at).unicode();
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + (c - '0');
+        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
+            break;
+    }
+    const qint64 signedValue = negative ? -value : value;
+    const bool valid = at == text.size() && at > firstDigit && signedValue >= std::numeric_limits<qint32>::min() &&
+                       signedValue <= std::numeric_limits<qint32>::max();
+    if (!valid)
+        throw AppError(QStringLiteral("« ") + text + QStringLiteral(" » n'est pas un niveau valable dans le fichier ") +
+                       quoted(path));
+    return qint32(signedValue);
+}
+
+void write(const QString &path, const QStringList &lines)
+{
+    writeWhole(path, lines, QStringLiteral("Impossible d'enregistrer le fichier du joueur"));
+}
+
+} // namespace playerfile

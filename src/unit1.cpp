@@ -1,0 +1,425 @@
+#include "unit1.h"
+
+#include "apperror.h"
+#include "formcolor.h"
+#include "messages.h"
+#include "playerfile.h"
+#include "tables.h"
+#include "widgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <cstdlib>
+
+namespace {
+
+// The group box draws a 2-pixel frame; its children are placed from the corner inside it.
+constexpr QPoint groupBoxClient(2, 2);
+
+QFont namedFont(const QString &family, int pixelHeight, bool bold = false)
+{
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+void setColour(QWidget *widget, std::initializer_list<QPalette::ColorRole> roles, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorRole role : roles)
+        palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+void setBackground(QWidget *widget, const QColor &colour)
+{
+    setColour(widget, {QPalette::Window, QPalette::Button, QPalette::Base}, colour);
+    widget->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    setColour(widget, {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}, colour);
+}
+
+template <typename Widget, typename... Args>
+Widget *make(QWidget *parent, const char *name, QRect geometry, Args &&...args)
+{
+    auto *widget = new Widget(parent, std::forward<Args>(args)...);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, QRect geometry, const QString &caption,
+                        const QFont &font, const QColor &textColour)
+{
+    auto *button = make<QPushButton>(parent, name, geometry);
+    button->setText(caption);
+    button->setFont(font);
+    setTextColour(button, textColour);
+    return button;
+}
+
+QTimer *makeTimer(QObject *parent, const char *name, int interval)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setInterval(interval);
+    return timer;
+}
+
+QAction *makeAction(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+// The character of a key press, as the answer keys know it: Backspace 8, Enter 13, or the typed character.
+// Keys that type nothing (Shift, the arrows) are no key press at all.
+std::optional<QChar> keyCharacter(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        return QChar(8);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(13);
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.isEmpty())
+        return std::nullopt;
+    return text.at(0);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent), abortProgram([] { std::_Exit(EXIT_FAILURE); })
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Tirelune"));
+    setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    buildComponents();
+    buildMenu();
+    move(174, 73);
+    resize(970, 620);
+    connectEvents();
+    runHandler([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildComponents()
+{
+    QFont windowFont = font();
+    setFont(windowFont);
+    setTextColour(this, formColor(0x0000FF));
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setBackground(client, formColor(0xFFAEF9));
+    auto *layout = new QGridLayout(client);
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->setSpacing(5);
+    setCentralWidget(client);
+
+    GroupBox1 = make<QFrame>(client, "GroupBox1", QRect(9, 6, 952, 575));
+    GroupBox1->setFixedSize(952, 575);
+    setBackground(GroupBox1, formColor(0x800000));
+    layout->addWidget(GroupBox1, 0, 0, Qt::AlignCenter);
+
+    const auto inGroup = [](int left, int top, int width, int height) {
+        return QRect(QPoint(left, top) + groupBoxClient, QSize(width, height));
+    };
+
+    Shape2 = make<Shape>(GroupBox1, "Shape2", inGroup(0, 0, 948, 571), formColor(0xF64E04), Qt::black, 1);
+    Shape1 = make<Shape>(GroupBox1, "Shape1", inGroup(16, 32, 921, 387), Qt::white, formColor(0x800000), 3);
+
+    Label1 = make<Label>(GroupBox1, "Label1", inGroup(30, 6, 784, 26));
+    Label1->setFont(namedFont(QStringLiteral("Arial"), 21));
+    setTextColour(Label1, formColor(0x05054C));
+    Label1->setCaption(
+        QStringLiteral("Trouve le résultat de la soustraction, en évitant de regarder sous le cache orange."));
+
+    Image1 = make<Surface>(GroupBox1, "Image1", inGroup(23, 51, 911, 315));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/placeholder")));
+
+    Commencer = make<ClickableImage>(GroupBox1, "Commencer", inGroup(49, 430, 240, 129));
+    Commencer->setPixmap(QPixmap(QStringLiteral(":/commencer")));
+
+    Label2 = make<Label>(GroupBox1, "Label2", inGroup(37, 375, 42, 23));
+    Label2->setFont(namedFont(QStringLiteral("Ubuntu"), 19, true));
+    setTextColour(Label2, formColor(0x1F012D));
+    Label2->setCaption(QStringLiteral("Nom"));
+
+    Panel2 = make<Panel>(GroupBox1, "Panel2", inGroup(344, 447, 603, 104));
+    Panel2->setFrameStyle(QFrame::NoFrame);
+    setBackground(Panel2, formColor(0xF64E04));
+    Panel2->setCaption(QStringLiteral("gauge"));
+
+    gauge = make<Surface>(Panel2, "gauge", QRect(253, 8, 311, 87));
+    setBackground(gauge, formColor(gaugeFrameColor));
+
+    BitBtn5 = makeButton(Panel2, "BitBtn5", QRect(11, 24, 146, 49), QStringLiteral("Vérifier"),
+                         namedFont(QStringLiteral("UnBatang"), 29, true), formColor(0xFF00FF));
+    BitBtn5->setEnabled(false);
+
+    Fini = make<Panel>(GroupBox1, "Fini", inGroup(226, 3, 434, 566));
+    setBackground(Fini, formColor(0x00AA30));
+    Fini->hide();
+
+    Label4 = make<Label>(Fini, "Label4", QRect(83, 248, 23, 59));
+    Label4->setFont(namedFont(QStringLiteral("Times New Roman"), 32));
+    setTextColour(Label4, formColor(0x000080));
+    BitBtn2 = makeButton(Fini, "BitBtn2", QRect(54, 80, 273, 110), QStringLiteral("Continuer"),
+                         namedFont(QStringLiteral("Ubuntu"), 48), formColor(0x023802));
+    setBackground(BitBtn2, formColor(0xF4B6FE));
+    BitBtn3 = makeButton(Fini, "BitBtn3", QRect(105, 360, 187, 48), QStringLiteral("Autre joueur"),
+                         namedFont(QStringLiteral("Ubuntu"), 21), Qt::black);
+    setBackground(BitBtn3, formColor(0xF6F7C6));
+    BitBtn4 = makeButton(Fini, "BitBtn4", QRect(105, 486, 187, 37), QStringLiteral("Quitter"),
+                         namedFont(QStringLiteral("Ubuntu"), 20), Qt::black);
+
+    Entree = make<Panel>(GroupBox1, "Entree", inGroup(1, 0, 946, 570));
+    setBackground(Entree, formColor(0xFFDDDD));
+    Entree->setFocusPolicy(Qt::StrongFocus);
+
+    Label5 = make<Label>(Entree, "Label5", QRect(11, 517, 236, 18));
+    Label5->setFont(namedFont(QStringLiteral("Ubuntu"), 15));
+    setTextColour(Label5, Qt::black);
+    Label5->setCaption(QStringLiteral("Nombre de niveaux disponibles : 8  "));
+
+    Image5 = make<QLabel>(Entree, "Image5", QRect(11, 8, 126, 129));
+    Image5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image5->setPixmap(QPixmap(QStringLiteral(":/logo")));
+
+    ComboBox1 = make<QComboBox>(Entree, "ComboBox1", QRect(36, 302, 318, 57));
+    ComboBox1->setEditable(true);
+    // The pupil's typing is the list's text as it stands: no completion, and Enter adds no item.
+    ComboBox1->setCompleter(nullptr);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setFont(namedFont(QStringLiteral("Ubuntu"), 43));
+    setTextColour(ComboBox1, formColor(0x800080));
+    ComboBox1->setEditText(QStringLiteral("Qui joue ?"));
+
+    BitBtn1 = makeButton(Entree, "BitBtn1", QRect(113, 380, 160, 110), QStringLiteral("Jouer"),
+                         namedFont(QStringLiteral("Ubuntu"), 37), Qt::black);
+    BitBtn1->setEnabled(false);
+    Button5 = makeButton(Entree, "Button5", QRect(156, 196, 93, 40), QStringLiteral("Inscrire"),
+                         namedFont(QStringLiteral("Ubuntu"), 21), Qt::black);
+
+    ListBox1 = make<QListWidget>(Entree, "ListBox1", QRect(402, 16, 527, 545));
+    setBackground(ListBox1, formColor(0xCFFFD0));
+    setTextColour(ListBox1, Qt::black);
+    ListBox2 = make<QListWidget>(Entree, "ListBox2", QRect(321, 491, 100, 80));
+    ListBox2->hide();
+
+    Edit2 = make<QLineEdit>(Entree, "Edit2", QRect(48, 150, 304, 34));
+    Edit2->setText(QStringLiteral("Inscrire nouveau joueur ici."));
+    setBackground(Edit2, formColor(0xFDE9FE));
+    Edit2->setFont(namedFont(QStringLiteral("UnBatang"), 19));
+    setColour(Edit2, {QPalette::Text}, QApplication::palette().color(QPalette::Text));
+    Edit2->installEventFilter(this);
+
+    setTabOrder(Entree, Fini);
+    setTabOrder(Fini, Panel2);
+    setTabOrder(BitBtn2, BitBtn3);
+    setTabOrder(BitBtn3, BitBtn4);
+    setTabOrder(ComboBox1, BitBtn1);
+    setTabOrder(BitBtn1, Button5);
+    setTabOrder(Button5, ListBox1);
+    setTabOrder(ListBox1, ListBox2);
+    setTabOrder(ListBox2, Edit2);
+
+    BitBtn5->installEventFilter(this);
+    Entree->setFocus();
+
+    Timer1 = makeTimer(this, "Timer1", 456);
+    Timer2 = makeTimer(this, "Timer2", 800);
+    Timer3 = makeTimer(this, "Timer3", 250);
+    Timer1->start();
+}
+
+void TForm1::buildMenu()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setFixedHeight(25);
+    setMenuBar(MainMenu1);
+
+    MenuItem3 = MainMenu1->addMenu(QStringLiteral("Fichier"));
+    MenuItem3->setObjectName(QStringLiteral("MenuItem3"));
+    MenuItem5 = makeAction(MenuItem3, "MenuItem5", QStringLiteral("Niveau précédent"));
+    MenuItem6 = makeAction(MenuItem3, "MenuItem6", QStringLiteral("Changer de joueur"));
+    MenuItem7 = MenuItem3->addMenu(QStringLiteral("Affichage"));
+    MenuItem7->setObjectName(QStringLiteral("MenuItem7"));
+    MenuItem9 = makeAction(MenuItem7, "MenuItem9", QStringLiteral("Normal"));
+    MenuItem8 = makeAction(MenuItem7, "MenuItem8", QStringLiteral("Plein écran"));
+    MenuItem4 = makeAction(MenuItem3, "MenuItem4", QStringLiteral("Quitter"));
+
+    MenuItem1 = MainMenu1->addMenu(QStringLiteral("Information"));
+    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
+    MenuItem2 = makeAction(MenuItem1, "MenuItem2", QStringLiteral("A propos ..."));
+}
+
+template <typename Sender, typename Signal>
+void TForm1::bind(Sender *sender, Signal signal, void (TForm1::*handler)())
+{
+    connect(sender, signal, this, [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
+}
+
+void TForm1::connectEvents()
+{
+    bind(Commencer, &ClickableImage::clicked, &TForm1::CommencerClick);
+    bind(BitBtn1, &QPushButton::clicked, &TForm1::BitBtn1Click);
+    bind(BitBtn2, &QPushButton::clicked, &TForm1::BitBtn2Click);
+    bind(BitBtn3, &QPushButton::clicked, &TForm1::BitBtn3Click);
+    bind(BitBtn4, &QPushButton::clicked, &TForm1::BitBtn4Click);
+    bind(BitBtn5, &QPushButton::clicked, &TForm1::BitBtn5Click);
+    bind(Button5, &QPushButton::clicked, &TForm1::Button5Click);
+    bind(ComboBox1, &QComboBox::editTextChanged, &TForm1::ComboBox1Change);
+    bind(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
+    bind(Timer2, &QTimer::timeout, &TForm1::Timer2Timer);
+    bind(Timer3, &QTimer::timeout, &TForm1::Timer3Timer);
+    bind(MenuItem2, &QAction::triggered, &TForm1::MenuItem2Click);
+    bind(MenuItem4, &QAction::triggered, &TForm1::MenuItem4Click);
+    bind(MenuItem5, &QAction::triggered, &TForm1::MenuItem5Click);
+    bind(MenuItem6, &QAction::triggered, &TForm1::MenuItem6Click);
+    bind(MenuItem8, &QAction::triggered, &TForm1::MenuItem8Click);
+    bind(MenuItem9, &QAction::triggered, &TForm1::MenuItem9Click);
+}
+
+// Every handler runs through here: an error leaves the handler at once and is shown in the error box.
+bool TForm1::runHandler(const std::function<void()> &handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const AppError &error) {
+        reportError(error.message());
+    } catch (const std::exception &error) {
+        reportError(QString::fromLocal8Bit(error.what()));
+    }
+    return false;
+}
+
+void TForm1::reportError(const QString &message)
+{
+    if (!showErrorBox(this, message))
+        abortProgram();
+}
+
+void TForm1::setWindowCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void TForm1::FormCreate()
+{
+    Toutdebut();
+    random.seed(static_cast<std::mt19937::result_type>(QDateTime::currentSecsSinceEpoch()));
+    state.playerName = QStringLiteral("null");
+    state.normalTop = y() + 20;
+    state.normalLeft = x();
+    state.normalWidth = width();
+    state.normalHeight = height();
+    Label5->setCaption(QStringLiteral("Nombre de niveaux disponibles : 20 \r Passage au niveau suivant : 10 points "
+                                      "minimum."));
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // Shown centred on the screen the first time; the normal view keeps the place remembered at creation.
+    if (const QScreen *shownOn = screen()) {
+        const QRect area = shownOn->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    // Without a window manager the keys go to whatever window lies under the pointer until one takes the focus.
+    activateWindow();
+    raise();
+}
+
+void TForm1::MenuItem8Click()
+{
+    const QSize screenSize = screen() ? screen()->geometry().size() : size();
+    resize(screenSize.width(), height());
+    resize(width(), screenSize.height());
+    move(x(), 0);
+    move(0, y());
+}
+
+void TForm1::MenuItem9Click()
+{
+    resize(state.normalWidth, height());
+    resize(width(), state.normalHeight);
+    move(x(), state.normalTop);
+    move(state.normalLeft, y());
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == BitBtn5 && event->type() == QEvent::KeyPress) {
+        const std::optional<QChar> character = keyCharacter(static_cast<QKeyEvent *>(event));
+        if (!character)
+            return false;
+        QChar key = *character;
+        runHandler([this, &key] { BitBtn5KeyPress(key); });
+        // A key replaced by the null character is consumed; the others go on to the button unchanged.
+        return key.isNull();
+    }
+    if (watched == Edit2 && event->type() == QEvent::MouseButtonDblClick) {
+        runHandler([this] { Edit2DblClick(); });
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    // The window takes a key only when none of its controls holds the focus; otherwise the key came up
+    // from a control that let it through, and was that control's.
+    const QWidget *focused = QApplication::focusWidget();
+    const std::optional<QChar> character = keyCharacter(event);
+    if (!character || (focused && focused != this)) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    QChar key = *character;
+    runHandler([this, &key] { FormKeyPress(key); });
+    event->accept();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // A close whose save fails is abandoned: the window stays open with the program running.
+    event->ignore();
+    if (runHandler([this] { FormClose(); }))
+        event->accept();
+}
+
+QString TForm1::historyLine(qint32 level) const
+{
+    return playerfile::historyLine(playerfile::dateText(QDate::currentDate()), level, state.score);
+}

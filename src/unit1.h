@@ -1,0 +1,147 @@
+#pragma once
+
+// TForm1 is the program's one window. It builds its components in code (buildComponents), connects each
+// event to the handler of the same name, and each handler runs its steps in order on the game state it owns.
+// Whatever can be computed without a window lives in the small modules beside it: tables, questiondraw,
+// questionpicture, gauge and playerfile.
+
+#include "gamestate.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <functional>
+#include <random>
+
+class ClickableImage;
+class Label;
+class Panel;
+class Shape;
+class Surface;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QListWidget;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTimer;
+
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    GameState state;
+    std::mt19937 random;
+
+    // What the error box's Cancel does: end the program at once, without saving.
+    std::function<void()> abortProgram;
+
+    // Components, named as in the window's description.
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+    QPushButton *BitBtn4 = nullptr;
+    QPushButton *BitBtn5 = nullptr;
+    QPushButton *Button5 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    Panel *Entree = nullptr;
+    Panel *Fini = nullptr;
+    Surface *gauge = nullptr;
+    QFrame *GroupBox1 = nullptr;
+    Surface *Image1 = nullptr;
+    QLabel *Image5 = nullptr;
+    ClickableImage *Commencer = nullptr;
+    Label *Label1 = nullptr;
+    Label *Label2 = nullptr;
+    Label *Label4 = nullptr;
+    Label *Label5 = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    QListWidget *ListBox2 = nullptr;
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *MenuItem1 = nullptr;
+    QAction *MenuItem2 = nullptr;
+    QMenu *MenuItem3 = nullptr;
+    QAction *MenuItem4 = nullptr;
+    QAction *MenuItem5 = nullptr;
+    QAction *MenuItem6 = nullptr;
+    QMenu *MenuItem7 = nullptr;
+    QAction *MenuItem8 = nullptr;
+    QAction *MenuItem9 = nullptr;
+    Panel *Panel2 = nullptr;
+    Shape *Shape1 = nullptr;
+    Shape *Shape2 = nullptr;
+    QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
+    QTimer *Timer3 = nullptr;
+
+    // Event handlers.
+    void FormCreate();
+    void FormClose();
+    void FormKeyPress(QChar &key);
+    void BitBtn5KeyPress(QChar &key);
+    void CommencerClick();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn5Click();
+    void Button5Click();
+    void ComboBox1Change();
+    void Edit2DblClick();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void MenuItem2Click();
+    void MenuItem4Click();
+    void MenuItem5Click();
+    void MenuItem6Click();
+    void MenuItem8Click();
+    void MenuItem9Click();
+
+    // Game procedures.
+    void Toutdebut();
+    void jouer();
+    void leniveau();
+    void reinitialiser();
+    void proposer();
+    void verifier();
+    void dessinerSoustraction(const QString &questionText, const QString &answerText, qint32 a, qint32 b,
+                              quint8 e);
+    void gaugeProgress(qint32 ticks);
+    void lescore(qint32 points);
+    void chargeinfos();
+    void inscrit(const QString &name, const QString &levelText, const QString &folder);
+    void enregistrer(const QString &name, const QString &historyLine);
+
+signals:
+    // The application is asked to end its event loop.
+    void terminateRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildComponents();
+    void buildMenu();
+    void connectEvents();
+    template <typename Sender, typename Signal>
+    void bind(Sender *sender, Signal signal, void (TForm1::*handler)());
+    bool runHandler(const std::function<void()> &handler);
+    void reportError(const QString &message);
+    void setWindowCaption(const QString &caption);
+    QString historyLine(qint32 level) const;
+    QImage gaugeSurface() const;
+    void showResult(const QString &caption);
+
+    bool m_shownOnce = false;
+};

@@ -1,0 +1,144 @@
+// The player list, the player files and the selection screen.
+
+#include "unit1.h"
+
+#include "playerfile.h"
+#include "tables.h"
+#include "widgets.h"
+
+#include <QCollator>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <algorithm>
+
+namespace {
+
+const QString registrationHint = QStringLiteral("Inscrire nouveau joueur ici.");
+const QString listPrompt = QStringLiteral("Qui joue ?");
+
+// Names in the order of the locale's collation, letter case aside.
+void sortPlayerNames(QStringList &names)
+{
+    const QCollator collator(QLocale::system());
+    std::stable_sort(names.begin(), names.end(), [&collator](const QString &left, const QString &right) {
+        return collator.compare(left.toUpper(), right.toUpper()) < 0;
+    });
+}
+
+} // namespace
+
+void TForm1::Toutdebut()
+{
+    QDir().mkpath(playerFolder);
+    // The program's own changes to the list are no choice of the pupil's: they load nobody.
+    const QSignalBlocker quiet(ComboBox1);
+    ComboBox1->clear();
+    ComboBox1->setEditText(listPrompt);
+    QStringList players;
+    const QFileInfoList entries =
+        QDir(playerFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() && !entry.exists())
+            continue;
+        if (entry.isDir())
+            ListBox2->addItem(entry.fileName());
+        else
+            players.append(entry.fileName());
+    }
+    sortPlayerNames(players);
+    ComboBox1->addItems(players);
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(listPrompt);
+}
+
+void TForm1::chargeinfos()
+{
+    ListBox1->clear();
+    state.playerName = ComboBox1->currentText();
+    const QString path = playerfile::playerPath(playerFolder, state.playerName);
+    if (!playerfile::isPlainFileName(state.playerName) || !playerfile::isPlayerFile(path)) {
+        Entree->setCaption(QString());
+        return;
+    }
+    QStringList lines;
+    try {
+        lines = playerfile::readLines(path);
+        state.lineBuffer = lines.value(1);
+        state.level = playerfile::parseLevel(state.lineBuffer, path);
+    } catch (...) {
+        // A file that cannot be read is no loaded player: no save may rewrite it and lose its history.
+        state.playerName = QStringLiteral("null");
+        throw;
+    }
+    for (const QString &line : std::as_const(lines)) {
+        state.lineBuffer = line;
+        ListBox1->addItem(line);
+    }
+    BitBtn1->setEnabled(true);
+    setWindowCaption(QStringLiteral(" Minuvelle. Tu es ") + state.playerName +
+                     QStringLiteral(" et tu joues au niveau ") + QString::number(state.level) + QStringLiteral("."));
+}
+
+void TForm1::inscrit(const QString &name, const QString &levelText, const QString &folder)
+{
+    if (!playerfile::isPlainFileName(name))
+        return;
+    playerfile::create(playerfile::playerPath(folder, name), levelText);
+}
+
+void TForm1::enregistrer(const QString &name, const QString &historyLine)
+{
+    if (state.score != 0 && state.playerName != QLatin1String("null") && state.resultSaved != 1 &&
+        playerfile::isPlainFileName(name)) {
+        QStringList lines{QStringLiteral("Ton niveau :"), QString::number(state.level)};
+        for (int row = 2; row < ListBox1->count(); ++row)
+            lines.append(ListBox1->item(row)->text());
+        lines.append(historyLine);
+        playerfile::write(playerfile::playerPath(playerFolder, name), lines);
+        // The game is on disk now: a reload that fails must not have it written a second time.
+        state.resultSaved = 1;
+        chargeinfos();
+    }
+    state.resultSaved = 1;
+}
+
+void TForm1::ComboBox1Change()
+{
+    if (!playerfile::isPlainFileName(ComboBox1->currentText()))
+        return;
+    chargeinfos();
+}
+
+void TForm1::Button5Click()
+{
+    const QString name = Edit2->text();
+    if (name.isEmpty() || name == QLatin1String(" ") || name == registrationHint ||
+        !playerfile::isPlainFileName(name) || playerfile::entryExists(playerfile::playerPath(playerFolder, name))) {
+        Entree->setCaption(listPrompt);
+        return;
+    }
+    inscrit(name, QStringLiteral("1"), playerFolder);
+    Toutdebut();
+    {
+        const QSignalBlocker quiet(ComboBox1);
+        ComboBox1->setEditText(name);
+    }
+    chargeinfos();
+}
+
+void TForm1::Edit2DblClick()
+{
+    Edit2->clear();
+    Edit2->setFocus();
+}
+
+void TForm1::BitBtn1Click()
+{
+    if (playerfile::isPlainFileName(state.playerName) &&
+        playerfile::isPlayerFile(playerfile::playerPath(playerFolder, state.playerName)))
+        jouer();
+}

@@ -1,0 +1,85 @@
+#include "widgets.h"
+
+#include "messages.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+Panel::Panel(QWidget *parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+}
+
+void Panel::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    update();
+}
+
+void Panel::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    if (m_caption.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignCenter, displayText(m_caption));
+}
+
+Shape::Shape(QWidget *parent, const QColor &fill, const QColor &outline, int outlineWidth)
+    : QWidget(parent), m_fill(fill), m_outline(outline), m_outlineWidth(outlineWidth)
+{
+}
+
+void Shape::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_outline);
+    painter.fillRect(rect().adjusted(m_outlineWidth, m_outlineWidth, -m_outlineWidth, -m_outlineWidth), m_fill);
+}
+
+Label::Label(QWidget *parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void Label::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    setText(displayText(caption));
+    adjustSize();
+}
+
+ClickableImage::ClickableImage(QWidget *parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void ClickableImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+Surface::Surface(QWidget *parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void Surface::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void Surface::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture);
+}

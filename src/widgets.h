@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QWidget>
+
+// A panel: a raised 1-pixel bevel, a background colour and a caption drawn at its centre.
+class Panel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit Panel(QWidget *parent);
+    void setCaption(const QString &caption);
+    QString caption() const { return m_caption; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_caption;
+};
+
+// A rectangle shape: filled, with an outline of a given colour and width lying inside its bounds.
+class Shape : public QWidget
+{
+    Q_OBJECT
+public:
+    Shape(QWidget *parent, const QColor &fill, const QColor &outline, int outlineWidth);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill;
+    QColor m_outline;
+    int m_outlineWidth;
+};
+
+// A label that sizes itself to its caption. The caption is kept as the program wrote it, CR and all,
+// and shown with each CR as a line break.
+class Label : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit Label(QWidget *parent);
+    void setCaption(const QString &caption);
+    QString caption() const { return m_caption; }
+
+private:
+    QString m_caption;
+};
+
+// A picture that reports a click of the left mouse button.
+class ClickableImage : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ClickableImage(QWidget *parent);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// A drawing surface that keeps the last picture painted onto it and shows it again at every repaint,
+// over whatever the label itself shows.
+class Surface : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit Surface(QWidget *parent);
+    void setPicture(const QImage &picture);
+    const QImage &picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage m_picture;
+};
