@@ -1,0 +1,66 @@
+#include "testsupport.h"
+
+#include "unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+
+TemporaryWorkDir::TemporaryWorkDir() : m_previous(QDir::currentPath())
+{
+    QVERIFY2(m_dir.isValid(), "no temporary folder");
+    QDir::setCurrent(m_dir.path());
+}
+
+TemporaryWorkDir::~TemporaryWorkDir()
+{
+    QDir::setCurrent(m_previous);
+}
+
+QString TemporaryWorkDir::playerFolder() const
+{
+    return m_dir.path() + QStringLiteral("/Eleves/TRLN1/");
+}
+
+MessageBoxWatcher::MessageBoxWatcher(QMessageBox::StandardButton answer) : m_answer(answer)
+{
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, &MessageBoxWatcher::poll);
+    m_timer.start();
+}
+
+void MessageBoxWatcher::poll()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    m_texts.append(box->text());
+    m_objectNames.append(box->objectName());
+    if (onOpen)
+        onOpen();
+    if (QAbstractButton *button = box->button(m_answer))
+        button->click();
+    else
+        box->reject();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+std::unique_ptr<TForm1> createWindow()
+{
+    return std::make_unique<TForm1>();
+}
