@@ -1,0 +1,384 @@
+// The menu commands "Niveau précédent", "Changer de joueur", "Quitter" and "A propos ...", and the closing of
+// the window, driven through the window's own actions and widgets from every screen they can come from.
+
+#include "apperror.h"
+#include "playerfile.h"
+#include "testsupport.h"
+#include "unit1.h"
+#include "widgets.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString pupil = QStringLiteral("Lucie");
+const QString otherPupil = QStringLiteral("Marc");
+const qint32 otherPupilLevel = 3;
+const QString oldLine = QStringLiteral("2-9-24 -> Niveau 4 : 11 points.");
+// Clock ticks played before the points of a game are scored.
+const qint32 ticksPlayed = 25;
+
+QString today(qint32 level, qint32 score)
+{
+    return playerfile::dateText(QDate::currentDate()) + QStringLiteral(" -> Niveau ") + QString::number(level) +
+           QStringLiteral(" : ") + QString::number(score) + QStringLiteral(" points.");
+}
+
+QByteArray playerBytes(qint32 level, const QStringList &history)
+{
+    QByteArray bytes = "Ton niveau :\n" + QByteArray::number(level) + "\nTes résultats :\n";
+    for (const QString &line : history)
+        bytes += line.toUtf8() + '\n';
+    return bytes;
+}
+
+QString lastLine(const QByteArray &bytes)
+{
+    const QList<QByteArray> lines = bytes.split('\n');
+    return lines.size() < 2 ? QString() : QString::fromUtf8(lines.at(lines.size() - 2));
+}
+
+// What the pupil sees of the play area and what runs behind it.
+struct View
+{
+    bool entree;
+    bool fini;
+    bool commencer;
+    bool clock;
+    bool pause;
+    bool check;
+
+    QString text() const
+    {
+        const auto shown = [](bool on) { return on ? QStringLiteral("shown") : QStringLiteral("hidden"); };
+        const auto running = [](bool on) { return on ? QStringLiteral("running") : QStringLiteral("stopped"); };
+        return QStringLiteral("Entree %1, Fini %2, Commencer %3, Timer2 %4, Timer3 %5, BitBtn5 %6")
+            .arg(shown(entree), shown(fini), shown(commencer), running(clock), running(pause),
+                 check ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+    }
+};
+
+QString viewOf(const TForm1 &window)
+{
+    return View{window.Entree->isVisibleTo(&window),    window.Fini->isVisibleTo(&window),
+                window.Commencer->isVisibleTo(&window), window.Timer2->isActive(),
+                window.Timer3->isActive(),              window.BitBtn5->isEnabled()}
+        .text();
+}
+
+const QString startView = View{true, false, true, false, false, false}.text();
+const QString selectionView = View{true, false, false, false, false, false}.text();
+const QString readyView = View{false, false, true, false, false, false}.text();
+const QString playingView = View{false, false, false, true, false, true}.text();
+const QString pauseView = View{false, false, false, true, true, true}.text();
+const QString finishedView = View{false, true, false, false, false, false}.text();
+// The end panel hidden over the last question, with no game.
+const QString lastQuestionView = View{false, false, false, false, false, false}.text();
+const QString readyInPauseView = View{false, false, true, false, true, false}.text();
+
+enum class Screen {
+    NoPlayer,    // the selection panel, nobody chosen
+    Selection,   // the selection panel, the pupil loaded
+    Ready,       // after "Jouer"
+    Playing,     // after the start picture, some ticks and the points answered
+    Pause,       // Playing, just after a right answer
+    Finished,    // the end panel after 100 ticks
+    OtherPupil,  // Finished, then "Autre joueur" and the other pupil chosen
+    LeftGame,    // Playing, then "Changer de joueur"
+};
+
+// One run of the program with two registered pupils, driven to a screen through its own widgets.
+class Session
+{
+public:
+    explicit Session(qint32 level)
+    {
+        QDir().mkpath(dir.playerFolder());
+        writeBytes(path(), playerBytes(level, {oldLine}));
+        writeBytes(dir.playerFolder() + otherPupil, playerBytes(otherPupilLevel, {}));
+        window = createWindow();
+        // The clocks tick only when a test calls their handlers.
+        for (QTimer *timer : {window->Timer1, window->Timer2, window->Timer3})
+            timer->blockSignals(true);
+        window->show();
+        exposed = QTest::qWaitForWindowExposed(window.get());
+    }
+
+    QString path(const QString &name = pupil) const { return dir.playerFolder() + name; }
+    // The file of whoever is loaded now.
+    QString currentPath() const { return path(window->state.playerName); }
+
+    bool reach(Screen screen, qint32 points)
+    {
+        if (!exposed)
+            return fail("the window is not shown");
+        switch (screen) {
+        case Screen::NoPlayer:
+            return true;
+        case Screen::Selection:
+            return choose(pupil);
+        case Screen::Ready:
+            return choose(pupil) && play();
+        case Screen::Playing:
+            return choose(pupil) && play() && start() && score(points, true);
+        case Screen::Pause:
+            return choose(pupil) && play() && start() && score(points, false);
+        case Screen::Finished:
+            return reach(Screen::Playing, points) && finish();
+        case Screen::OtherPupil:
+            return reach(Screen::Finished, points) && click(window->BitBtn3) && choose(otherPupil);
+        case Screen::LeftGame:
+            if (!reach(Screen::Playing, points))
+                return false;
+            window->MenuItem6->trigger();
+            return viewOf(*window) == selectionView || fail("\"Changer de joueur\" did not leave the game");
+        }
+        return false;
+    }
+
+    // The end of the game, whose save is made to fail first: the error reaches the test.
+    bool reachFinishedUnsaved(qint32 points)
+    {
+        if (!reach(Screen::Playing, points) || !breakSave())
+            return false;
+        try {
+            finish();
+        } catch (const AppError &) {
+            return (window->state.resultSaved == 0 && viewOf(*window) == finishedView) ||
+                   fail("the end of the game went on past its failed save");
+        }
+        return fail("the end of the game saved through a folder");
+    }
+
+    // From here on the player file cannot be rewritten: a folder stands at its path.
+    bool breakSave()
+    {
+        return (QFile::rename(path(), path() + QStringLiteral(".moved")) && QDir().mkdir(path())) ||
+               fail("cannot put a folder in the place of the player file");
+    }
+
+    bool repairSave()
+    {
+        return (QDir().rmdir(path()) && QFile::rename(path() + QStringLiteral(".moved"), path())) ||
+               fail("cannot put the player file back");
+    }
+
+    int errorBoxes() const { return int(boxes.objectNames().count(QStringLiteral("errorBox"))); }
+
+    TemporaryWorkDir dir;
+    MessageBoxWatcher boxes;
+    std::unique_ptr<TForm1> window;
+
+private:
+    static bool fail(const char *what)
+    {
+        qWarning("%s", what);
+        return false;
+    }
+
+    bool choose(const QString &name)
+    {
+        window->ComboBox1->setCurrentIndex(window->ComboBox1->findText(name));
+        return window->state.playerName == name || fail("the pupil was not loaded");
+    }
+
+    bool click(QWidget *widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        return true;
+    }
+
+    bool play() { return click(window->BitBtn1) && (viewOf(*window) == readyView || fail("\"Jouer\" set up nothing")); }
+
+    bool start()
+    {
+        click(window->Commencer);
+        if (viewOf(*window) != playingView)
+            return fail("the start picture started no game");
+        for (int tick = 0; tick < ticksPlayed; ++tick)
+            window->Timer2Timer();
+        return true;
+    }
+
+    // Answers right, one question after another; the last answer's pause is left running unless asked.
+    bool score(qint32 points, bool endLastPause)
+    {
+        for (qint32 point = 1; point <= points; ++point) {
+            QTest::keyClicks(window->BitBtn5, QString::number(window->state.expectedResult));
+            QTest::keyClick(window->BitBtn5, Qt::Key_Return);
+            if (window->state.score != point || !window->Timer3->isActive())
+                return fail("a right answer scored no point");
+            if (point < points || endLastPause) {
+                for (int tick = 0; tick < 7; ++tick)
+                    window->Timer3Timer();
+            }
+        }
+        return true;
+    }
+
+    bool finish()
+    {
+        while (window->state.elapsedTicks < 100)
+            window->Timer2Timer();
+        return viewOf(*window) == finishedView || fail("the game did not end");
+    }
+
+    bool exposed = false;
+};
+
+QString nameLabel(qint32 level)
+{
+    return QStringLiteral("Tu es ") + pupil + QStringLiteral(", et tu joues au niveau ") + QString::number(level) +
+           QStringLiteral(".");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Screen)
+
+class MenuTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void previousLevel_data();
+    void previousLevel();
+    void previousLevelLeavesAPauseRunningThatPosesAQuestion();
+    void startPictureEndsAPauseLeftRunningByPreviousLevel();
+};
+
+void MenuTest::previousLevel_data()
+{
+    QTest::addColumn<qint32>("fileLevel");
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<qint32>("points");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<qint32>("level");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<qint32>("score");
+    QTest::addColumn<qint32>("ticks");
+
+    const QByteArray unchanged;
+    QTest::newRow("playing at level 5 with 3 points")
+        << 5 << Screen::Playing << 3 << readyView << 4 << true << playerBytes(4, {oldLine, today(5, 3)})
+        << today(5, 3) << 0 << 0;
+    QTest::newRow("pause at level 5 with 2 points")
+        << 5 << Screen::Pause << 2 << readyInPauseView << 4 << true << playerBytes(4, {oldLine, today(5, 2)})
+        << today(5, 2) << 0 << 0;
+    QTest::newRow("playing at level 5 without a point")
+        << 5 << Screen::Playing << 0 << readyView << 4 << false << unchanged << oldLine << 0 << 0;
+    QTest::newRow("ready at level 5")
+        << 5 << Screen::Ready << 0 << readyView << 4 << false << unchanged << oldLine << 0 << 0;
+    QTest::newRow("end panel after a saved pass at level 5")
+        << 5 << Screen::Finished << 12 << readyView << 5 << false << unchanged << today(5, 12) << 0 << 0;
+    QTest::newRow("end panel after a saved fail at level 5")
+        << 5 << Screen::Finished << 4 << readyView << 4 << false << unchanged << today(5, 4) << 0 << 0;
+    QTest::newRow("selection panel with the pupil loaded at level 3")
+        << 3 << Screen::Selection << 0 << readyView << 2 << false << unchanged << oldLine << 0 << 0;
+    QTest::newRow("playing at level 1 with 3 points")
+        << 1 << Screen::Playing << 3 << playingView << 1 << false << unchanged << oldLine << 3 << ticksPlayed;
+    QTest::newRow("pause at level 1 with 2 points")
+        << 1 << Screen::Pause << 2 << pauseView << 1 << false << unchanged << oldLine << 2 << ticksPlayed;
+    QTest::newRow("end panel after a saved fail at level 1")
+        << 1 << Screen::Finished << 4 << lastQuestionView << 1 << false << unchanged << today(1, 4) << 4 << 100;
+    QTest::newRow("ready at level 1")
+        << 1 << Screen::Ready << 0 << readyView << 1 << false << unchanged << oldLine << 0 << 0;
+    QTest::newRow("selection panel with the pupil loaded at level 1")
+        << 1 << Screen::Selection << 0 << startView << 1 << false << unchanged << oldLine << 0 << 0;
+    QTest::newRow("selection panel with nobody chosen")
+        << 4 << Screen::NoPlayer << 0 << startView << 1 << false << unchanged << oldLine << 0 << 0;
+}
+
+void MenuTest::previousLevel()
+{
+    QFETCH(qint32, fileLevel);
+    QFETCH(Screen, screen);
+    QFETCH(qint32, points);
+    QFETCH(QString, view);
+    QFETCH(qint32, level);
+    QFETCH(bool, written);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, history);
+    QFETCH(qint32, score);
+    QFETCH(qint32, ticks);
+
+    Session session(fileLevel);
+    QVERIFY(session.reach(screen, points));
+    TForm1 &window = *session.window;
+    const QByteArray before = fileBytes(session.path());
+
+    window.MenuItem5->trigger();
+
+    QCOMPARE(viewOf(window), view);
+    QCOMPARE(window.state.level, level);
+    QCOMPARE(fileBytes(session.path()), written ? file : before);
+    QCOMPARE(lastLine(fileBytes(session.path())), history);
+    QCOMPARE(window.state.score, score);
+    QCOMPARE(window.state.elapsedTicks, ticks);
+    if (view == readyView || view == readyInPauseView)
+        QCOMPARE(window.Label2->caption(), nameLabel(level));
+    QCOMPARE(session.errorBoxes(), 0);
+}
+
+void MenuTest::previousLevelLeavesAPauseRunningThatPosesAQuestion()
+{
+    Session session(5);
+    QVERIFY(session.reach(Screen::Pause, 2));
+    TForm1 &window = *session.window;
+    window.MenuItem5->trigger();
+    QCOMPARE(viewOf(window), readyInPauseView);
+    const auto recentBefore = window.state.recentRows;
+
+    for (int tick = 1; tick < 7; ++tick)
+        window.Timer3Timer();
+    QVERIFY(window.Timer3->isActive());
+    QCOMPARE(window.state.recentRows, recentBefore);
+    window.Timer3Timer();
+
+    // The seventh tick poses a question behind the start picture, in a game not yet started.
+    QCOMPARE(viewOf(window), readyView);
+    QCOMPARE(window.state.recentRows[3], window.state.questionRow);
+    QCOMPARE(window.state.recentRows[0], recentBefore[1]);
+    QCOMPARE(window.state.recentRows[2], recentBefore[3]);
+    QCOMPARE(window.state.questionSolved, 0);
+    QCOMPARE(window.state.score, 0);
+    QCOMPARE(window.state.elapsedTicks, 0);
+}
+
+void MenuTest::startPictureEndsAPauseLeftRunningByPreviousLevel()
+{
+    Session session(5);
+    QVERIFY(session.reach(Screen::Pause, 2));
+    TForm1 &window = *session.window;
+    window.MenuItem5->trigger();
+    for (int tick = 0; tick < 3; ++tick)
+        window.Timer3Timer();
+    QVERIFY(window.Timer3->isActive());
+    const auto recentBefore = window.state.recentRows;
+
+    QTest::mouseClick(window.Commencer, Qt::LeftButton);
+
+    QCOMPARE(viewOf(window), playingView);
+    // Exactly one question posed: the game's first, open and unanswered.
+    QCOMPARE(window.state.recentRows[3], window.state.questionRow);
+    QCOMPARE(window.state.recentRows[0], recentBefore[1]);
+    QCOMPARE(window.state.recentRows[2], recentBefore[3]);
+    QCOMPARE(window.state.questionSolved, 0);
+    QVERIFY(window.state.answerText.isEmpty());
+    QCOMPARE(window.state.score, 0);
+    QCOMPARE(window.state.elapsedTicks, 0);
+    QCOMPARE(window.state.level, 4);
+}
+
+QTEST_MAIN(MenuTest)
+#include "tst_menu.moc"
