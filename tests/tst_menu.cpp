@@ -253,6 +253,8 @@ private slots:
     void previousLevel();
     void previousLevelLeavesAPauseRunningThatPosesAQuestion();
     void startPictureEndsAPauseLeftRunningByPreviousLevel();
+    void changePlayer_data();
+    void changePlayer();
 };
 
 void MenuTest::previousLevel_data()
@@ -378,6 +380,78 @@ void MenuTest::startPictureEndsAPauseLeftRunningByPreviousLevel()
     QCOMPARE(window.state.score, 0);
     QCOMPARE(window.state.elapsedTicks, 0);
     QCOMPARE(window.state.level, 4);
+}
+
+void MenuTest::changePlayer_data()
+{
+    QTest::addColumn<qint32>("fileLevel");
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<qint32>("points");
+    QTest::addColumn<qint32>("level");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<bool>("jouer");
+
+    const QByteArray unchanged;
+    QTest::newRow("playing at level 7 with 12 points")
+        << 7 << Screen::Playing << 12 << 8 << true << playerBytes(8, {oldLine, today(7, 12)}) << today(7, 12)
+        << true;
+    QTest::newRow("pause at level 7 with 10 points")
+        << 7 << Screen::Pause << 10 << 8 << true << playerBytes(8, {oldLine, today(7, 10)}) << today(7, 10)
+        << true;
+    QTest::newRow("playing at level 20 with 10 points")
+        << 20 << Screen::Playing << 10 << 21 << true << playerBytes(21, {oldLine, today(20, 10)})
+        << today(20, 10) << true;
+    QTest::newRow("playing at level 7 with 9 points")
+        << 7 << Screen::Playing << 9 << 7 << true << playerBytes(7, {oldLine, today(7, 9)}) << today(7, 9)
+        << true;
+    QTest::newRow("playing at level 7 without a point")
+        << 7 << Screen::Playing << 0 << 7 << false << unchanged << oldLine << false;
+    // The pass was raised and saved when the game ended: leaving its end panel earns nothing more.
+    QTest::newRow("end panel after a pass at level 7")
+        << 7 << Screen::Finished << 12 << 8 << false << unchanged << today(7, 12) << true;
+    QTest::newRow("end panel after a fail at level 7")
+        << 7 << Screen::Finished << 4 << 7 << false << unchanged << today(7, 4) << true;
+    QTest::newRow("a second time after leaving a game with 12 points")
+        << 7 << Screen::LeftGame << 12 << 8 << false << unchanged << today(7, 12) << true;
+    QTest::newRow("another pupil chosen after a pass with 12 points")
+        << 7 << Screen::OtherPupil << 12 << otherPupilLevel << false << unchanged << QStringLiteral("Tes résultats :")
+        << true;
+    QTest::newRow("ready at level 7") << 7 << Screen::Ready << 0 << 7 << false << unchanged << oldLine << false;
+    QTest::newRow("selection panel with the pupil loaded at level 7")
+        << 7 << Screen::Selection << 0 << 7 << false << unchanged << oldLine << true;
+    QTest::newRow("selection panel with nobody chosen")
+        << 7 << Screen::NoPlayer << 0 << 1 << false << unchanged << oldLine << false;
+}
+
+void MenuTest::changePlayer()
+{
+    QFETCH(qint32, fileLevel);
+    QFETCH(Screen, screen);
+    QFETCH(qint32, points);
+    QFETCH(qint32, level);
+    QFETCH(bool, written);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, history);
+    QFETCH(bool, jouer);
+
+    Session session(fileLevel);
+    QVERIFY(session.reach(screen, points));
+    TForm1 &window = *session.window;
+    const QString path = screen == Screen::NoPlayer ? session.path() : session.currentPath();
+    const QByteArray before = fileBytes(path);
+    const qint32 score = window.state.score;
+
+    window.MenuItem6->trigger();
+
+    QCOMPARE(viewOf(window), selectionView);
+    QCOMPARE(window.state.level, level);
+    QCOMPARE(fileBytes(path), written ? file : before);
+    QCOMPARE(lastLine(fileBytes(path)), history);
+    QCOMPARE(window.state.score, score);
+    QCOMPARE(window.BitBtn1->isEnabled(), jouer);
+    QCOMPARE(session.errorBoxes(), 0);
 }
 
 QTEST_MAIN(MenuTest)
