@@ -245,6 +245,15 @@ QString nameLabel(qint32 level)
 
 Q_DECLARE_METATYPE(Screen)
 
+namespace {
+
+// The two ways out that save: "Quitter" in the menu and the closing of the window.
+enum class Road { Menu, Close };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Road)
+
 class MenuTest : public QObject
 {
     Q_OBJECT
@@ -255,6 +264,8 @@ private slots:
     void startPictureEndsAPauseLeftRunningByPreviousLevel();
     void changePlayer_data();
     void changePlayer();
+    void shutDown_data();
+    void shutDown();
 };
 
 void MenuTest::previousLevel_data()
@@ -452,6 +463,87 @@ void MenuTest::changePlayer()
     QCOMPARE(window.state.score, score);
     QCOMPARE(window.BitBtn1->isEnabled(), jouer);
     QCOMPARE(session.errorBoxes(), 0);
+}
+
+void MenuTest::shutDown_data()
+{
+    QTest::addColumn<Road>("road");
+    QTest::addColumn<qint32>("fileLevel");
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<qint32>("points");
+    QTest::addColumn<qint32>("level");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("history");
+
+    struct Case
+    {
+        const char *name;
+        qint32 fileLevel;
+        Screen screen;
+        qint32 points;
+        qint32 level;
+        bool written;
+        QByteArray file;
+        QString history;
+    };
+    const Case cases[] = {
+        {"playing at level 4 with 6 points", 4, Screen::Playing, 6, 4, true, playerBytes(4, {oldLine, today(4, 6)}),
+         today(4, 6)},
+        // Leaving never raises the level, whatever the points.
+        {"playing at level 4 with 10 points", 4, Screen::Playing, 10, 4, true,
+         playerBytes(4, {oldLine, today(4, 10)}), today(4, 10)},
+        {"pause at level 4 with 3 points", 4, Screen::Pause, 3, 4, true, playerBytes(4, {oldLine, today(4, 3)}),
+         today(4, 3)},
+        {"playing at level 4 without a point", 4, Screen::Playing, 0, 4, false, {}, oldLine},
+        {"end panel after a saved fail at level 4", 4, Screen::Finished, 6, 4, false, {}, today(4, 6)},
+        {"end panel after a saved pass at level 4", 4, Screen::Finished, 12, 5, false, {}, today(4, 12)},
+        {"ready at level 4", 4, Screen::Ready, 0, 4, false, {}, oldLine},
+        {"selection panel with nobody chosen", 4, Screen::NoPlayer, 0, 1, false, {}, oldLine},
+    };
+    for (const auto &[road, label] : {std::pair{Road::Menu, "quitter"}, std::pair{Road::Close, "closing"}}) {
+        for (const Case &row : cases) {
+            QTest::addRow("%s, %s", label, row.name) << road << row.fileLevel << row.screen << row.points
+                                                      << row.level << row.written << row.file << row.history;
+        }
+    }
+}
+
+void MenuTest::shutDown()
+{
+    QFETCH(Road, road);
+    QFETCH(qint32, fileLevel);
+    QFETCH(Screen, screen);
+    QFETCH(qint32, points);
+    QFETCH(qint32, level);
+    QFETCH(bool, written);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, history);
+
+    Session session(fileLevel);
+    QVERIFY(session.reach(screen, points));
+    TForm1 &window = *session.window;
+    const QSignalSpy terminated(&window, &TForm1::terminateRequested);
+    const QByteArray before = fileBytes(session.path());
+
+    if (road == Road::Menu) {
+        window.MenuItem4->trigger();
+        QCOMPARE(terminated.count(), 1);
+    } else {
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+    }
+
+    QCOMPARE(fileBytes(session.path()), written ? file : before);
+    QCOMPARE(lastLine(fileBytes(session.path())), history);
+    QCOMPARE(window.state.level, level);
+    QCOMPARE(session.errorBoxes(), 0);
+
+    // The window closing after "Quitter" must not save the game a second time.
+    const QByteArray saved = fileBytes(session.path());
+    window.close();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(fileBytes(session.path()), saved);
 }
 
 QTEST_MAIN(MenuTest)
