@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -96,6 +98,16 @@ enum class Screen {
     LeftGame,    // Playing, then "Changer de joueur"
 };
 
+// The two ways out that save: "Quitter" in the menu and the closing of the window.
+enum class Road { Menu, Close };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Screen)
+Q_DECLARE_METATYPE(Road)
+
+namespace {
+
 // One run of the program with two registered pupils, driven to a screen through its own widgets.
 class Session
 {
@@ -114,8 +126,8 @@ public:
     }
 
     QString path(const QString &name = pupil) const { return dir.playerFolder() + name; }
-    // The file of whoever is loaded now.
-    QString currentPath() const { return path(window->state.playerName); }
+    // The file of the pupil loaded now, or of the first pupil while nobody is.
+    QString currentPath() const { return path(window->state.playerName == otherPupil ? otherPupil : pupil); }
 
     bool reach(Screen screen, qint32 points)
     {
@@ -241,18 +253,56 @@ QString nameLabel(qint32 level)
            QStringLiteral(".");
 }
 
+// Where a command comes from: the pupil's level in the file, the screen, the points scored there.
+void addStartColumns()
+{
+    QTest::addColumn<qint32>("fileLevel");
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<qint32>("points");
+}
+
+// What a command leaves: the level, the player file rewritten as `file` or else unchanged, its last line.
+void addOutcomeColumns()
+{
+    QTest::addColumn<qint32>("level");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("history");
+}
+
+// A run of the program brought to the row's screen, or none when it could not get there.
+std::unique_ptr<Session> startRow()
+{
+    QFETCH(qint32, fileLevel);
+    QFETCH(Screen, screen);
+    QFETCH(qint32, points);
+    auto session = std::make_unique<Session>(fileLevel);
+    if (!session->reach(screen, points))
+        return nullptr;
+    return session;
+}
+
+// Runs the command, then compares the level and the player file with the row's; no error may be shown.
+void checkOutcome(const Session &session, const std::function<void()> &command)
+{
+    QFETCH(qint32, level);
+    QFETCH(bool, written);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, history);
+    const QString path = session.currentPath();
+    const QByteArray before = fileBytes(path);
+
+    command();
+
+    QCOMPARE(session.window->state.level, level);
+    QCOMPARE(fileBytes(path), written ? file : before);
+    QCOMPARE(lastLine(fileBytes(path)), history);
+    QCOMPARE(session.errorBoxes(), 0);
+}
+
 } // namespace
 
-Q_DECLARE_METATYPE(Screen)
 
-namespace {
-
-// The two ways out that save: "Quitter" in the menu and the closing of the window.
-enum class Road { Menu, Close };
-
-} // namespace
-
-Q_DECLARE_METATYPE(Road)
 
 class MenuTest : public QObject
 {
@@ -270,14 +320,9 @@ private slots:
 
 void MenuTest::previousLevel_data()
 {
-    QTest::addColumn<qint32>("fileLevel");
-    QTest::addColumn<Screen>("screen");
-    QTest::addColumn<qint32>("points");
+    addStartColumns();
     QTest::addColumn<QString>("view");
-    QTest::addColumn<qint32>("level");
-    QTest::addColumn<bool>("written");
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("history");
+    addOutcomeColumns();
     QTest::addColumn<qint32>("score");
     QTest::addColumn<qint32>("ticks");
 
@@ -314,33 +359,22 @@ void MenuTest::previousLevel_data()
 
 void MenuTest::previousLevel()
 {
-    QFETCH(qint32, fileLevel);
-    QFETCH(Screen, screen);
-    QFETCH(qint32, points);
     QFETCH(QString, view);
-    QFETCH(qint32, level);
-    QFETCH(bool, written);
-    QFETCH(QByteArray, file);
-    QFETCH(QString, history);
     QFETCH(qint32, score);
     QFETCH(qint32, ticks);
 
-    Session session(fileLevel);
-    QVERIFY(session.reach(screen, points));
-    TForm1 &window = *session.window;
-    const QByteArray before = fileBytes(session.path());
-
-    window.MenuItem5->trigger();
+    const std::unique_ptr<Session> session = startRow();
+    QVERIFY(session);
+    TForm1 &window = *session->window;
+    checkOutcome(*session, [&window] { window.MenuItem5->trigger(); });
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(viewOf(window), view);
-    QCOMPARE(window.state.level, level);
-    QCOMPARE(fileBytes(session.path()), written ? file : before);
-    QCOMPARE(lastLine(fileBytes(session.path())), history);
     QCOMPARE(window.state.score, score);
     QCOMPARE(window.state.elapsedTicks, ticks);
     if (view == readyView || view == readyInPauseView)
-        QCOMPARE(window.Label2->caption(), nameLabel(level));
-    QCOMPARE(session.errorBoxes(), 0);
+        QCOMPARE(window.Label2->caption(), nameLabel(window.state.level));
 }
 
 void MenuTest::previousLevelLeavesAPauseRunningThatPosesAQuestion()
@@ -395,13 +429,8 @@ void MenuTest::startPictureEndsAPauseLeftRunningByPreviousLevel()
 
 void MenuTest::changePlayer_data()
 {
-    QTest::addColumn<qint32>("fileLevel");
-    QTest::addColumn<Screen>("screen");
-    QTest::addColumn<qint32>("points");
-    QTest::addColumn<qint32>("level");
-    QTest::addColumn<bool>("written");
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("history");
+    addStartColumns();
+    addOutcomeColumns();
     QTest::addColumn<bool>("jouer");
 
     const QByteArray unchanged;
@@ -438,43 +467,26 @@ void MenuTest::changePlayer_data()
 
 void MenuTest::changePlayer()
 {
-    QFETCH(qint32, fileLevel);
-    QFETCH(Screen, screen);
-    QFETCH(qint32, points);
-    QFETCH(qint32, level);
-    QFETCH(bool, written);
-    QFETCH(QByteArray, file);
-    QFETCH(QString, history);
     QFETCH(bool, jouer);
 
-    Session session(fileLevel);
-    QVERIFY(session.reach(screen, points));
-    TForm1 &window = *session.window;
-    const QString path = screen == Screen::NoPlayer ? session.path() : session.currentPath();
-    const QByteArray before = fileBytes(path);
+    const std::unique_ptr<Session> session = startRow();
+    QVERIFY(session);
+    TForm1 &window = *session->window;
     const qint32 score = window.state.score;
-
-    window.MenuItem6->trigger();
+    checkOutcome(*session, [&window] { window.MenuItem6->trigger(); });
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(viewOf(window), selectionView);
-    QCOMPARE(window.state.level, level);
-    QCOMPARE(fileBytes(path), written ? file : before);
-    QCOMPARE(lastLine(fileBytes(path)), history);
     QCOMPARE(window.state.score, score);
     QCOMPARE(window.BitBtn1->isEnabled(), jouer);
-    QCOMPARE(session.errorBoxes(), 0);
 }
 
 void MenuTest::shutDown_data()
 {
     QTest::addColumn<Road>("road");
-    QTest::addColumn<qint32>("fileLevel");
-    QTest::addColumn<Screen>("screen");
-    QTest::addColumn<qint32>("points");
-    QTest::addColumn<qint32>("level");
-    QTest::addColumn<bool>("written");
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("history");
+    addStartColumns();
+    addOutcomeColumns();
 
     struct Case
     {
@@ -512,38 +524,27 @@ void MenuTest::shutDown_data()
 void MenuTest::shutDown()
 {
     QFETCH(Road, road);
-    QFETCH(qint32, fileLevel);
-    QFETCH(Screen, screen);
-    QFETCH(qint32, points);
-    QFETCH(qint32, level);
-    QFETCH(bool, written);
-    QFETCH(QByteArray, file);
-    QFETCH(QString, history);
 
-    Session session(fileLevel);
-    QVERIFY(session.reach(screen, points));
-    TForm1 &window = *session.window;
+    const std::unique_ptr<Session> session = startRow();
+    QVERIFY(session);
+    TForm1 &window = *session->window;
     const QSignalSpy terminated(&window, &TForm1::terminateRequested);
-    const QByteArray before = fileBytes(session.path());
-
-    if (road == Road::Menu) {
-        window.MenuItem4->trigger();
-        QCOMPARE(terminated.count(), 1);
-    } else {
-        QVERIFY(window.close());
-        QVERIFY(!window.isVisible());
-    }
-
-    QCOMPARE(fileBytes(session.path()), written ? file : before);
-    QCOMPARE(lastLine(fileBytes(session.path())), history);
-    QCOMPARE(window.state.level, level);
-    QCOMPARE(session.errorBoxes(), 0);
+    checkOutcome(*session, [&window, road] {
+        if (road == Road::Menu)
+            window.MenuItem4->trigger();
+        else
+            window.close();
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(terminated.count(), road == Road::Menu ? 1 : 0);
+    QCOMPARE(window.isVisible(), road == Road::Menu);
 
     // The window closing after "Quitter" must not save the game a second time.
-    const QByteArray saved = fileBytes(session.path());
+    const QByteArray saved = fileBytes(session->path());
     window.close();
     QVERIFY(!window.isVisible());
-    QCOMPARE(fileBytes(session.path()), saved);
+    QCOMPARE(fileBytes(session->path()), saved);
 }
 
 QTEST_MAIN(MenuTest)
