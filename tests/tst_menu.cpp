@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -96,15 +97,23 @@ enum class Screen {
     Finished,    // the end panel after 100 ticks
     OtherPupil,  // Finished, then "Autre joueur" and the other pupil chosen
     LeftGame,    // Playing, then "Changer de joueur"
+    // The player file made impossible to rewrite, then:
+    FailedPlaying,   // Playing
+    FailedPause,     // Pause
+    FailedFinished,  // the end panel of a game whose own save failed
 };
 
 // The two ways out that save: "Quitter" in the menu and the closing of the window.
 enum class Road { Menu, Close };
 
+// The four commands that save.
+enum class Command { PreviousLevel, ChangePlayer, Quit, Close };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Screen)
 Q_DECLARE_METATYPE(Road)
+Q_DECLARE_METATYPE(Command)
 
 namespace {
 
@@ -153,22 +162,14 @@ public:
                 return false;
             window->MenuItem6->trigger();
             return viewOf(*window) == selectionView || fail("\"Changer de joueur\" did not leave the game");
+        case Screen::FailedPlaying:
+            return reach(Screen::Playing, points) && breakSave();
+        case Screen::FailedPause:
+            return reach(Screen::Pause, points) && breakSave();
+        case Screen::FailedFinished:
+            return reachFinishedUnsaved(points);
         }
         return false;
-    }
-
-    // The end of the game, whose save is made to fail first: the error reaches the test.
-    bool reachFinishedUnsaved(qint32 points)
-    {
-        if (!reach(Screen::Playing, points) || !breakSave())
-            return false;
-        try {
-            finish();
-        } catch (const AppError &) {
-            return (window->state.resultSaved == 0 && viewOf(*window) == finishedView) ||
-                   fail("the end of the game went on past its failed save");
-        }
-        return fail("the end of the game saved through a folder");
     }
 
     // From here on the player file cannot be rewritten: a folder stands at its path.
@@ -235,6 +236,20 @@ private:
             }
         }
         return true;
+    }
+
+    // The end of the game, whose save is made to fail first: the error reaches the test.
+    bool reachFinishedUnsaved(qint32 points)
+    {
+        if (!reach(Screen::Playing, points) || !breakSave())
+            return false;
+        try {
+            finish();
+        } catch (const AppError &) {
+            return (window->state.resultSaved == 0 && viewOf(*window) == finishedView) ||
+                   fail("the end of the game went on past its failed save");
+        }
+        return fail("the end of the game saved through a folder");
     }
 
     bool finish()
@@ -316,6 +331,8 @@ private slots:
     void changePlayer();
     void shutDown_data();
     void shutDown();
+    void failedSave_data();
+    void failedSave();
 };
 
 void MenuTest::previousLevel_data()
@@ -545,6 +562,85 @@ void MenuTest::shutDown()
     window.close();
     QVERIFY(!window.isVisible());
     QCOMPARE(fileBytes(session->path()), saved);
+}
+
+void MenuTest::failedSave_data()
+{
+    QTest::addColumn<Command>("command");
+    addStartColumns();
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<qint32>("level");
+
+    // The check button is disabled and the clocks are stopped before the save; nothing after it is done.
+    const QString playingUnchecked = View{false, false, false, true, false, false}.text();
+    const QString pauseUnchecked = View{false, false, false, true, true, false}.text();
+    QTest::newRow("quitter while playing at level 4 with 6 points")
+        << Command::Quit << 4 << Screen::FailedPlaying << 6 << playingView << 4;
+    QTest::newRow("quitter on the end panel of a fail whose save failed")
+        << Command::Quit << 4 << Screen::FailedFinished << 6 << finishedView << 4;
+    QTest::newRow("closing while playing at level 4 with 6 points")
+        << Command::Close << 4 << Screen::FailedPlaying << 6 << playingView << 4;
+    QTest::newRow("closing on the end panel of a pass whose save failed")
+        << Command::Close << 4 << Screen::FailedFinished << 12 << finishedView << 5;
+    QTest::newRow("niveau precedent while playing at level 5 with 3 points")
+        << Command::PreviousLevel << 5 << Screen::FailedPlaying << 3 << playingUnchecked << 4;
+    QTest::newRow("niveau precedent in a pause at level 5 with 2 points")
+        << Command::PreviousLevel << 5 << Screen::FailedPause << 2 << pauseUnchecked << 4;
+    QTest::newRow("niveau precedent on the end panel of a pass whose save failed")
+        << Command::PreviousLevel << 5 << Screen::FailedFinished << 12 << finishedView << 5;
+    QTest::newRow("changer de joueur while playing at level 7 with 12 points")
+        << Command::ChangePlayer << 7 << Screen::FailedPlaying << 12 << lastQuestionView << 8;
+    QTest::newRow("changer de joueur in a pause at level 7 with 9 points")
+        << Command::ChangePlayer << 7 << Screen::FailedPause << 9 << lastQuestionView << 7;
+    QTest::newRow("changer de joueur on the end panel of a pass whose save failed")
+        << Command::ChangePlayer << 7 << Screen::FailedFinished << 12 << finishedView << 8;
+}
+
+void MenuTest::failedSave()
+{
+    QFETCH(Command, command);
+    QFETCH(qint32, fileLevel);
+    QFETCH(QString, view);
+    QFETCH(qint32, level);
+
+    const std::unique_ptr<Session> session = startRow();
+    QVERIFY(session);
+    TForm1 &window = *session->window;
+    const QSignalSpy terminated(&window, &TForm1::terminateRequested);
+    const qint32 score = window.state.score;
+    const int errorsBefore = session->errorBoxes();
+
+    switch (command) {
+    case Command::PreviousLevel:
+        window.MenuItem5->trigger();
+        break;
+    case Command::ChangePlayer:
+        window.MenuItem6->trigger();
+        break;
+    case Command::Quit:
+        window.MenuItem4->trigger();
+        break;
+    case Command::Close:
+        QVERIFY(!window.close());
+        break;
+    }
+
+    // The error is shown, answered OK, and the program runs on with the state the error left.
+    QCOMPARE(session->errorBoxes(), errorsBefore + 1);
+    QVERIFY2(session->boxes.texts().constLast().contains(pupil), qPrintable(session->boxes.texts().constLast()));
+    QCOMPARE(terminated.count(), 0);
+    QVERIFY(window.isVisible());
+    QCOMPARE(viewOf(window), view);
+    QCOMPARE(window.state.level, level);
+    QCOMPARE(window.state.score, score);
+    QCOMPARE(window.state.resultSaved, 0);
+    QVERIFY(QFileInfo(session->path()).isDir());
+    QCOMPARE(fileBytes(session->path() + QStringLiteral(".moved")), playerBytes(fileLevel, {oldLine}));
+
+    // The result is still unsaved: the next saving command writes it, with its own history line.
+    QVERIFY(session->repairSave());
+    QVERIFY(window.close());
+    QCOMPARE(fileBytes(session->path()), playerBytes(level, {oldLine, today(level, score)}));
 }
 
 QTEST_MAIN(MenuTest)
