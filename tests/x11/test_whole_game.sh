@@ -1,0 +1,347 @@
+#!/usr/bin/env bash
+# A whole game in a real X11 window, driven only by the mouse and the keyboard as a pupil plays it: register,
+# "Jouer", the start picture, every question read off the screen and answered until the game clock ends the
+# game, the end-of-game message, the end panel, the player file, "Continuer", then "Quitter" in the menu.
+#
+# Usage: test_whole_game.sh PATH-OF-TIRELUNE
+set -u
+
+binary=${1:?usage: test_whole_game.sh PATH-OF-TIRELUNE}
+here=$(cd "$(dirname "$0")" && pwd)
+reader=$here/whole_game_read.py
+magick_convert=/usr/bin/convert # the real ImageMagick one: another convert may come first on PATH
+pupil=Pupille
+screen_width=1280
+screen_height=1024
+game_ms=75000          # 100 ticks of 750 ms at level 1
+answering_ms=70000     # no new question is taken after this, so that no key can reach the end-of-game message
+typing_ms=72000        # and no answer is typed after this
+export OMP_THREAD_LIMIT=1 # tesseract answers faster on one thread while other jobs run
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/whole_game.XXXXXX")
+work=$tmp/work
+mkdir "$work"
+started_ns=$(date +%s%N)
+xvfb_pid=
+program_pid=
+passed=0
+
+elapsed() { echo $((($(date +%s%N) - started_ns) / 1000000)); }
+seconds() { local ms=$1; printf '%d.%d' $((ms / 1000)) $((ms % 1000 / 100)); }
+log() { printf '[%6s s] %s\n' "$(seconds "$(elapsed)")" "$*"; }
+
+fail() {
+    log "FAIL: $*"
+    if [ -n "${DISPLAY:-}" ] && import -window root "$tmp/failure.png" 2>/dev/null; then
+        log "screenshot of the failure: $tmp/failure.png"
+    fi
+    [ -s "$tmp/program.log" ] && { log "program output:"; sed 's/^/    /' "$tmp/program.log"; }
+    log "screenshots and files kept in $tmp"
+    exit 1
+}
+
+cleanup() {
+    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+        kill "$program_pid" 2>/dev/null
+        wait "$program_pid" 2>/dev/null
+    fi
+    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    [ "$passed" = 1 ] && rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'fail "interrupted"' INT TERM
+
+for tool in Xvfb xdotool import "$magick_convert" tesseract python3; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+[ -x "$binary" ] || fail "no program at $binary"
+
+# --- the display: Xvfb picks a free display number itself, so that parallel tests never share one ---------------
+Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$tmp/display" \
+    >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    grep -q '^[0-9][0-9]*$' "$tmp/display" 2>/dev/null && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+    sleep 0.1
+done
+grep -q '^[0-9][0-9]*$' "$tmp/display" || fail "Xvfb gave no display number within 10 s"
+DISPLAY=:$(cat "$tmp/display")
+export DISPLAY
+log "Xvfb runs on display $DISPLAY"
+
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR=$tmp/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+
+# --- reading the screen -------------------------------------------------------------------------------------------
+# The colour of one pixel of the screen, as "r g b".
+pixel() {
+    import -window root -crop "1x1+$1+$2" +repage -depth 8 rgb:- 2>/dev/null | od -An -tu1 | awk '{ $1 = $1; print }'
+}
+
+# Whether the pixel at x y is within 12 of the colour r g b in every channel.
+pixel_is() {
+    local seen
+    seen=$(pixel "$1" "$2")
+    awk -v seen="$seen" -v want="$3 $4 $5" 'BEGIN {
+        split(seen, s, " "); split(want, w, " ")
+        for (i = 1; i <= 3; i++) if (s[i] == "" || s[i] - w[i] > 12 || w[i] - s[i] > 12) exit 1
+    }'
+}
+
+# OCR of a screen rectangle (width height x y), scaled up, as lines of text.
+read_text() {
+    import -window root -crop "${1}x${2}+${3}+${4}" +repage "$tmp/text.png" 2>/dev/null || return 1
+    "$magick_convert" "$tmp/text.png" -scale 300% -colorspace Gray "$tmp/text_big.png" || return 1
+    tesseract "$tmp/text_big.png" stdout --psm 6 2>/dev/null | sed "s/[’‘]/'/g; /^[[:space:]]*\$/d"
+}
+
+# Where OCR finds a word in a screen rectangle (width height x y): the word's centre on the screen, "x y".
+find_word() {
+    import -window root -crop "${1}x${2}+${3}+${4}" +repage "$tmp/word.png" 2>/dev/null || return 1
+    "$magick_convert" "$tmp/word.png" -scale 300% "$tmp/word_big.png" || return 1
+    tesseract "$tmp/word_big.png" stdout --psm 6 tsv 2>/dev/null |
+        awk -F '\t' -v word="$5" -v x="$3" -v y="$4" \
+            '$12 == word { printf "%d %d\n", x + ($7 + $9 / 2) / 3, y + ($8 + $10 / 2) / 3; exit }'
+}
+
+# The question picture (Image1) as a PPM file, for the reader.
+shoot_picture() {
+    import -window root -crop "911x315+$picture_x+$picture_y" +repage -depth 8 "ppm:$1" 2>/dev/null
+}
+
+picture_state() {
+    shoot_picture "$tmp/state.ppm" && python3 "$reader" --state "$tmp/state.ppm"
+}
+
+# Windows of the program other than its main window: the modal message, a menu.
+other_windows() {
+    xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$window"
+}
+
+program_alive() { kill -0 "$program_pid" 2>/dev/null; }
+
+click() { xdotool mousemove --sync "$1" "$2" click 1; }
+
+# Waits up to $1 seconds, polling every 0.1 s, for the command in the other arguments to succeed.
+wait_for() {
+    local limit=$(($1 * 10))
+    shift
+    for _ in $(seq "$limit"); do
+        "$@" && return 0
+        program_alive || fail "the program ended unexpectedly"
+        sleep 0.1
+    done
+    return 1
+}
+
+# --- start the program in an empty working folder -----------------------------------------------------------------
+(cd "$work" && QT_QPA_PLATFORM=xcb exec "$binary") >"$tmp/program.log" 2>&1 &
+program_pid=$!
+
+find_main_window() { window=$(xdotool search --onlyvisible --name '^Tirelune$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+window=
+wait_for 30 find_main_window || fail "no window titled \"Tirelune\" appeared within 30 s"
+xdotool windowfocus --sync "$window" || fail "could not give the keyboard focus to the window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+window_x=$X
+window_y=$Y
+log "window $window at $window_x,$window_y, $WIDTH x $HEIGHT"
+if [ "$WIDTH" != 970 ] || [ "$HEIGHT" != 620 ]; then
+    fail "the window is $WIDTH x $HEIGHT, not 970 x 620"
+fi
+if [ "$window_x" != $(((screen_width - 970) / 2)) ] || [ "$window_y" != $(((screen_height - 620) / 2)) ]; then
+    fail "the window is not centred on the screen: at $window_x,$window_y"
+fi
+
+# Below the 25-pixel menu bar the group box lies centred in the 970 x 595 client area; its children are placed
+# from the corner inside its 2-pixel frame.
+group_x=$((window_x + (970 - 952) / 2 + 2))
+group_y=$((window_y + 25 + (595 - 575) / 2 + 2))
+entree_x=$((group_x + 1))
+entree_y=$group_y
+picture_x=$((group_x + 23))
+picture_y=$((group_y + 51))
+start_x=$((group_x + 49))
+start_y=$((group_y + 430))
+fini_x=$((group_x + 226))
+fini_y=$((group_y + 3))
+player_file=$work/Eleves/TRLN1/$pupil
+
+# --- register a new pupil -----------------------------------------------------------------------------------------
+xdotool mousemove --sync $((entree_x + 48 + 152)) $((entree_y + 150 + 17)) click --repeat 2 --delay 80 1
+xdotool type --delay 40 "$pupil"
+click $((entree_x + 156 + 46)) $((entree_y + 196 + 20)) # "Inscrire"
+wait_for 10 test -f "$player_file" || fail "\"Inscrire\" created no player file $player_file"
+players=$(find "$work/Eleves/TRLN1" -mindepth 1 -printf '%f\n')
+[ "$players" = "$pupil" ] || fail "the player folder holds \"$(echo "$players" | tr '\n' ' ')\", not one file $pupil"
+[ "$(cat "$player_file")" = "$(printf 'Ton niveau :\n1\nTes résultats :')" ] ||
+    fail "the new player file is not the three header lines at level 1: $(od -c "$player_file" | head)"
+title_is() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
+wait_for 5 title_is " Minuvelle. Tu es $pupil et tu joues au niveau 1." ||
+    fail "the registration did not load the pupil; the window title is \"$(xdotool getwindowname "$window")\""
+log "registered $pupil: $player_file"
+
+# --- "Jouer", then the start picture ------------------------------------------------------------------------------
+click $((entree_x + 113 + 80)) $((entree_y + 380 + 55)) # "Jouer"
+selection_gone() { ! pixel_is $((entree_x + 5)) $((entree_y + 200)) 221 221 255; }
+wait_for 10 selection_gone || fail "\"Jouer\" did not hide the selection panel"
+sleep 0.3
+import -window root -crop "240x128+$start_x+$start_y" +repage "$tmp/start_picture.png" ||
+    fail "could not take a picture of the start picture"
+wait_for 5 title_is " Trouver le résultat d'une somme. Tu es $pupil et tu joues au niveau 1." ||
+    fail "the game was not set up at level 1; the window title is \"$(xdotool getwindowname "$window")\""
+# The start picture's dark green frame; the picture itself is compared after "Continuer".
+start_picture_frame() { pixel_is $((start_x + 2)) $((start_y + 60)) 0 100 0 && pixel_is $((start_x + 120)) $((start_y + 2)) 0 100 0; }
+start_picture_frame || fail "\"Jouer\" did not show the start picture"
+
+date_before=$(date +%-d-%-m-%y)
+click $((start_x + 120)) $((start_y + 64))
+game_started=$(elapsed)
+log "clicked the start picture: the game clock runs"
+
+question_posed() { [ "$(picture_state | cut -d' ' -f1)" = posed ]; }
+answer_checked() {
+    answered_state=$(picture_state | cut -d' ' -f1)
+    [ "$answered_state" = solved ] || [ "$answered_state" = wrong ]
+}
+next_question() { question_posed || [ -n "$(other_windows)" ]; }
+wait_for 5 question_posed ||
+    fail "no question picture after the click on the start picture (reader: $(picture_state))"
+
+# --- the game: read each question, type the answer, Enter -------------------------------------------------------
+right=0
+wrong=0
+questions=0
+uncertain_in_a_row=0
+answered_state=
+while :; do
+    [ $(($(elapsed) - game_started)) -ge "$answering_ms" ] && break
+    [ -n "$(other_windows)" ] && break
+    program_alive || fail "the program ended during the game"
+    shoot_picture "$tmp/question.ppm" || fail "could not take a picture of the question"
+    read -r state _ question pattern answer verdict < <(python3 "$reader" "$tmp/question.ppm")
+    if [ "${state:-}" != posed ]; then
+        sleep 0.1
+        continue
+    fi
+    if [ "$verdict" != ok ]; then
+        uncertain_in_a_row=$((uncertain_in_a_row + 1))
+        "$magick_convert" "$tmp/question.ppm" "$tmp/uncertain_$((questions + 1))_$uncertain_in_a_row.png"
+        log "question $((questions + 1)): uncertain read ($verdict; OCR ${question}, places $pattern), reading again"
+        [ "$uncertain_in_a_row" -ge 10 ] &&
+            fail "ten reads in a row of question $((questions + 1)) were uncertain; see $tmp/uncertain_*.png"
+        sleep 0.2
+        continue
+    fi
+    uncertain_in_a_row=0
+    [ $(($(elapsed) - game_started)) -ge "$typing_ms" ] && break
+    questions=$((questions + 1))
+    xdotool type --delay 30 "$answer"
+    xdotool key Return
+    if ! wait_for 3 answer_checked; then
+        [ -n "$(other_windows)" ] && { log "question $questions: the game ended as the answer went in"; break; }
+        "$magick_convert" "$tmp/question.ppm" "$tmp/unanswered.png"
+        fail "question $questions (${question/-/ - }): typing \"$answer\" and Enter changed nothing in the picture" \
+            "within 3 s: the keys did not reach the answer (state now: $(picture_state))"
+    fi
+    if [ "$answered_state" = wrong ]; then
+        wrong=$((wrong + 1))
+        "$magick_convert" "$tmp/question.ppm" "$tmp/judged_wrong_$questions.png"
+        log "question $questions: read ${question/-/ - } (places $pattern), answered $answer: judged WRONG"
+        for _ in $(seq ${#answer}); do xdotool key BackSpace; done
+        continue
+    fi
+    right=$((right + 1))
+    log "question $questions: read ${question/-/ - } (places $pattern), answered $answer: right ($right points)"
+    wait_for 5 next_question || fail "no next question within 5 s after the right answer to question $questions"
+done
+log "stopped answering $(seconds $(($(elapsed) - game_started))) s after the start: $right right, $wrong judged wrong"
+[ "$wrong" = 0 ] || fail "$wrong answers read from both the question line and the tokens were judged wrong"
+[ "$right" -ge 10 ] || fail "only $right right answers in the game: the pupil cannot pass"
+
+# --- the end of the game: the message, then the end panel --------------------------------------------------------
+end_message_shown() { [ -n "$(other_windows)" ]; }
+wait_for $(((game_ms - answering_ms) / 1000 + 30)) end_message_shown ||
+    fail "no message after the 100th tick of the game clock"
+game_lasted=$(($(elapsed) - game_started))
+box=$(other_windows | head -n 1)
+log "a message window appeared $(seconds "$game_lasted") s after the click on the start picture"
+# The clock runs at its real speed: a game of 100 ticks, never shorter, and late by no more than a loaded machine makes it.
+if [ "$game_lasted" -lt $((game_ms - 1000)) ] || [ "$game_lasted" -gt $((game_ms + 5000)) ]; then
+    fail "the game lasted $(seconds "$game_lasted") s, not the $(seconds "$game_ms") s of 100 ticks of 750 ms"
+fi
+eval "$(xdotool getwindowgeometry --shell "$box")"
+message=$(read_text "$WIDTH" "$HEIGHT" "$X" "$Y")
+log "the message reads: $(echo "$message" | tr '\n' '|')"
+echo "$message" | grep -qF "C'est fini pour cette fois." || fail "the message is not \"C'est fini pour cette fois.\""
+fini_shown() { pixel_is $((fini_x + 20)) $((fini_y + 20)) 48 170 0; }
+fini_shown && fail "the end panel shows while the message is still open"
+xdotool windowfocus --sync "$box" && xdotool key Return
+message_closed() { [ -z "$(other_windows)" ]; }
+wait_for 5 message_closed || fail "Enter did not close the message"
+xdotool windowfocus --sync "$window"
+wait_for 5 fini_shown || fail "the end panel did not show after the message"
+
+result=$(read_text 434 100 "$fini_x" $((fini_y + 240)))
+log "the end panel reads: $(echo "$result" | tr '\n' '|')"
+squeezed=$(echo "$result" | tr -d ' \n')
+[[ "$squeezed" == *"Bravo!Tupassesauniveau2."* ]] ||
+    fail "the end panel does not read \"Bravo !\" and \"Tu passes au niveau 2.\""
+
+mapfile -t lines <"$player_file"
+date_after=$(date +%-d-%-m-%y)
+log "the player file: $(tr '\n' '|' <"$player_file")"
+if [ "${#lines[@]}" != 4 ] || [ "${lines[0]}" != "Ton niveau :" ] || [ "${lines[1]}" != 2 ] ||
+    [ "${lines[2]}" != "Tes résultats :" ]; then
+    fail "the player file is not at level 2 with one history line"
+fi
+[ "${lines[3]}" = "$date_before -> Niveau 1 : $right points." ] ||
+    [ "${lines[3]}" = "$date_after -> Niveau 1 : $right points." ] ||
+    fail "the history line is \"${lines[3]}\", not \"$date_after -> Niveau 1 : $right points.\""
+log "score $right: the pupil passes to level 2"
+
+# --- "Continuer": the start picture is back, at level 2 ----------------------------------------------------------
+click $((fini_x + 54 + 136)) $((fini_y + 80 + 55))
+fini_hidden() { ! fini_shown; }
+wait_for 5 fini_hidden || fail "\"Continuer\" did not hide the end panel"
+start_picture_back() {
+    import -window root -crop "240x128+$start_x+$start_y" +repage "$tmp/start_again.png" 2>/dev/null &&
+        [ "$(compare -metric AE "$tmp/start_picture.png" "$tmp/start_again.png" null: 2>&1)" = 0 ]
+}
+wait_for 5 start_picture_back || fail "the start picture did not come back after \"Continuer\""
+wait_for 5 title_is " Trouver le résultat d'une somme. Tu es $pupil et tu joues au niveau 2." ||
+    fail "the next game was not set up at level 2; the window title is \"$(xdotool getwindowname "$window")\""
+log "\"Continuer\": the start picture is back, at level 2"
+
+# --- "Fichier", "Quitter" -----------------------------------------------------------------------------------------
+file_before_quit=$(cat "$player_file")
+menu_at=$(find_word 300 25 "$window_x" "$window_y" Fichier)
+[ -n "$menu_at" ] || fail "OCR found no \"Fichier\" in the menu bar"
+read -r menu_x menu_y <<<"$menu_at"
+click "$menu_x" "$menu_y"
+menu_open() { [ -n "$(other_windows)" ]; }
+wait_for 5 menu_open || fail "a click on \"Fichier\" opened no menu"
+menu=$(other_windows | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$menu")"
+quit_at=$(find_word "$WIDTH" "$HEIGHT" "$X" "$Y" Quitter)
+[ -n "$quit_at" ] || fail "OCR found no \"Quitter\" in the menu \"Fichier\""
+read -r quit_x quit_y <<<"$quit_at"
+click "$quit_x" "$quit_y"
+ended() { ! program_alive; }
+for _ in $(seq 100); do ended && break; sleep 0.1; done
+ended || fail "the program did not end within 10 s of \"Quitter\""
+wait "$program_pid"
+status=$?
+program_pid=
+[ "$status" = 0 ] || fail "the program ended with status $status after \"Quitter\""
+[ "$(cat "$player_file")" = "$file_before_quit" ] || fail "\"Quitter\" before any point changed the player file"
+log "\"Quitter\": the program ended with status 0"
+
+passed=1
+log "PASS: $questions questions, $right points, $(($(elapsed) / 1000)) s in all"

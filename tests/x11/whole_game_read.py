@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Reads one question off a screenshot of the question picture, as the pupil would see it.
+
+Usage: whole_game_read.py [--state] PICTURE.ppm
+PICTURE is the 911 x 315 drawing area, cut out of the screen as a binary PPM. With --state, prints only
+"state alpha", quickly; else one line:
+    state alpha question pattern answer verdict
+state      posed | wrong | solved | blank (no question picture painted)
+alpha      the veil's opacity over its inside, 0 to 255, measured over the white background
+question   "a-b" as read by OCR from the question line, or "?"
+pattern    one letter per token place, left to right: T a token in sight, E an empty place in sight,
+           C a place under the cover
+answer     a - b when the OCR and the tokens agree, else "?"
+verdict    ok, or what made the read uncertain
+"""
+
+import os
+import re
+import subprocess
+import sys
+
+TOKEN_X = (8, 66, 123, 181, 238, 316, 373, 431, 489, 546)
+BAR_LEFT, BAR_TOP, TOKEN_TOP, TOKEN_SIZE = 110, 90, 9, 53
+AMBER = (255, 192, 0)
+# Spots inside the veil's inside, clear of the bar, the cover, the lines of text.
+VEIL_SPOTS = ((60, 60), (400, 62), (800, 62), (800, 240))
+VEIL_FRAME = (52, 150)
+QUESTION_LINE = (140, 0, 720, 49)  # left, top, right, bottom of the question line
+DARK = 110  # the question line is nearly black; its shadow is a mid grey
+
+
+class Picture:
+    def __init__(self, path):
+        with open(path, "rb") as stream:
+            data = stream.read()
+        fields, at = [], 0
+        while len(fields) < 4:
+            while data[at:at + 1].isspace():
+                at += 1
+            if data[at:at + 1] == b"#":
+                at = data.index(b"\n", at)
+                continue
+            end = at
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[at:end])
+            at = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise ValueError(f"{path}: not an 8-bit binary PPM")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = data[at + 1:]
+
+    def rgb(self, x, y):
+        at = (y * self.width + x) * 3
+        return tuple(self.pixels[at:at + 3])
+
+    def mean(self, left, top, size):
+        sums = [0, 0, 0]
+        for y in range(top, top + size):
+            for x in range(left, left + size):
+                for channel, value in enumerate(self.rgb(x, y)):
+                    sums[channel] += value
+        return tuple(total / (size * size) for total in sums)
+
+
+def veil_alpha(picture):
+    """The veil lies over white at these spots: its blue shows how much white comes through."""
+    blues = sorted(picture.rgb(x, y)[2] for x, y in VEIL_SPOTS)
+    return round(255 - blues[len(blues) // 2])
+
+
+def state_of(picture, alpha):
+    frame = picture.rgb(*VEIL_FRAME)
+    if max(abs(a - b) for a, b in zip(frame, AMBER)) > 12:
+        return "blank"
+    if alpha >= 160:
+        return "posed"
+    if alpha >= 100:
+        return "wrong"
+    if alpha <= 10:
+        return "solved"
+    return "unknown"
+
+
+def place_pattern(picture, alpha):
+    """What lies under the veil at each place's centre, the veil's amber taken out again."""
+    seen = 1 - alpha / 255
+    letters = []
+    for x in TOKEN_X:
+        centre_x = BAR_LEFT + x + TOKEN_SIZE // 2
+        centre_y = BAR_TOP + TOKEN_TOP + TOKEN_SIZE // 2
+        mixed = picture.mean(centre_x - 6, centre_y - 6, 13)
+        under = [(m - (1 - seen) * a) / seen if seen > 0.05 else m for m, a in zip(mixed, AMBER)]
+        red, green = under[0], under[1]
+        # A token is a dark navy disc, an empty place a light peach; the cover lies between the two.
+        if green < 50 and red < 60:
+            letters.append("T")
+        elif green > 175 and red > 225:
+            letters.append("E")
+        else:
+            letters.append("C")
+    return "".join(letters)
+
+
+def expected_pattern(a, b):
+    """The cover hides b of the a tokens, whole: the leftmost ones when a > 5, b > a - 5 and b <= 9."""
+    if a > 5 and b > a - 5 and b <= 9:
+        covered = set(range(1, b + 1))
+    else:
+        covered = set(range(a - b + 1, 11))
+    return "".join("C" if i in covered else "T" if i <= a else "E" for i in range(1, 11))
+
+
+def read_question(picture, work_path):
+    left, top, right, bottom = QUESTION_LINE
+    margin, scale = 20, 2
+    width, height = (right - left) * scale + 2 * margin, (bottom - top) * scale + 2 * margin
+    rows = []
+    for y in range(height):
+        source_y = (y - margin) // scale + top
+        row = bytearray(b"\xff" * width)
+        if top <= source_y < bottom:
+            for x in range(margin, width - margin):
+                red, green, blue = picture.rgb((x - margin) // scale + left, source_y)
+                if (red + green + blue) // 3 < DARK:
+                    row[x] = 0
+        rows.append(bytes(row))
+    with open(work_path, "wb") as stream:
+        stream.write(b"P5 %d %d 255\n" % (width, height))
+        stream.write(b"".join(rows))
+    result = subprocess.run(
+        ["tesseract", work_path, "stdout", "--psm", "7", "-c", "tessedit_char_whitelist=Calcue0123456789- "],
+        capture_output=True, text=True, check=False)
+    text = " ".join(result.stdout.split())
+    match = re.fullmatch(r"Calcule\s*(\d{1,2})\s*-\s*(\d{1,2})", text)
+    if not match:
+        return None, text
+    return (int(match.group(1)), int(match.group(2))), text
+
+
+def main():
+    arguments = sys.argv[1:]
+    state_only = arguments[:1] == ["--state"]
+    if state_only:
+        arguments = arguments[1:]
+    if len(arguments) != 1:
+        print(__doc__, file=sys.stderr)
+        return 2
+    picture = Picture(arguments[0])
+    alpha = veil_alpha(picture)
+    state = state_of(picture, alpha)
+    if state_only:
+        print(f"{state} {alpha}")
+        return 0
+    if state == "blank":
+        print(f"{state} {alpha} ? ? ? no-picture")
+        return 0
+    pattern = place_pattern(picture, alpha)
+    numbers, text = read_question(picture, os.path.splitext(arguments[0])[0] + ".line.pgm")
+    if numbers is None:
+        print(f"{state} {alpha} ? {pattern} ? ocr-unreadable:{text.replace(' ', '_') or 'nothing'}")
+        return 0
+    a, b = numbers
+    question = f"{a}-{b}"
+    if not 1 <= b <= a <= 10:
+        print(f"{state} {alpha} {question} {pattern} ? not-a-question")
+        return 0
+    if pattern != expected_pattern(a, b):
+        print(f"{state} {alpha} {question} {pattern} ? tokens-disagree:expected_{expected_pattern(a, b)}")
+        return 0
+    print(f"{state} {alpha} {question} {pattern} {a - b} ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
