@@ -139,7 +139,10 @@ void TForm1::buildComponents()
     auto *layout = new QGridLayout(client);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(5);
+    // The group box keeps its size on any screen: it must not hold the window above the screen's size.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     setCentralWidget(client);
+    this->layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
     GroupBox1 = make<QFrame>(client, "GroupBox1", QRect(9, 6, 952, 575));
     GroupBox1->setFixedSize(952, 575);
