@@ -50,9 +50,14 @@ void setBackground(QWidget *widget, const QColor &colour)
     widget->setAutoFillBackground(true);
 }
 
+// A disabled control keeps the style's greyed text, whatever colour its font asks for.
 void setTextColour(QWidget *widget, const QColor &colour)
 {
-    setColour(widget, {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}, colour);
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(group, role, colour);
+    widget->setPalette(palette);
 }
 
 template <typename Widget, typename... Args>
