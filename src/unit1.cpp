@@ -7,6 +7,8 @@
 #include "tables.h"
 #include "widgets.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,9 +46,20 @@ void setColour(QWidget *widget, std::initializer_list<QPalette::ColorRole> roles
     widget->setPalette(palette);
 }
 
+// The one role that a widget's own ground is painted with: a panel's colour must not reach the buttons
+// and fields on it, which keep the system's unless they have a colour of their own.
+QPalette::ColorRole groundRole(const QWidget *widget)
+{
+    if (qobject_cast<const QAbstractButton *>(widget))
+        return QPalette::Button;
+    if (qobject_cast<const QAbstractScrollArea *>(widget) || qobject_cast<const QLineEdit *>(widget))
+        return QPalette::Base;
+    return QPalette::Window;
+}
+
 void setBackground(QWidget *widget, const QColor &colour)
 {
-    setColour(widget, {QPalette::Window, QPalette::Button, QPalette::Base}, colour);
+    setColour(widget, {groundRole(widget)}, colour);
     widget->setAutoFillBackground(true);
 }
 
