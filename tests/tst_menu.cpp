@@ -15,9 +15,11 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -268,6 +270,44 @@ QString nameLabel(qint32 level)
            QStringLiteral(".");
 }
 
+// Everything the game state holds, one field after another.
+QString stateText(const GameState &state)
+{
+    QStringList fields;
+    const auto add = [&fields](const char *name, const auto &value) {
+        fields.append(QLatin1String(name) + QLatin1Char('=') + QVariant::fromValue(value).toString());
+    };
+    add("score", state.score);
+    add("elapsedTicks", state.elapsedTicks);
+    add("normalTop", state.normalTop);
+    add("normalLeft", state.normalLeft);
+    add("normalWidth", state.normalWidth);
+    add("normalHeight", state.normalHeight);
+    for (const qint32 row : state.recentRows)
+        add("recentRows", row);
+    add("playerName", state.playerName);
+    add("lineBuffer", state.lineBuffer);
+    add("questionText", state.questionText);
+    add("answerText", state.answerText);
+    add("questionRow", state.questionRow);
+    add("expectedResult", state.expectedResult);
+    add("minuend", state.minuend);
+    add("subtrahend", state.subtrahend);
+    add("wrongAttempts", state.wrongAttempts);
+    add("displayMode", state.displayMode);
+    add("randomOffset", state.randomOffset);
+    add("pauseTicks", state.pauseTicks);
+    add("firstRow", state.firstRow);
+    add("lastRow", state.lastRow);
+    add("level", state.level);
+    add("resultSaved", state.resultSaved);
+    add("questionSolved", state.questionSolved);
+    add("veilErase", state.veilErase);
+    add("intervalBonus", state.intervalBonus);
+    add("showCover", state.showCover);
+    return fields.join(QLatin1Char(' '));
+}
+
 // Where a command comes from: the pupil's level in the file, the screen, the points scored there.
 void addStartColumns()
 {
@@ -333,6 +373,8 @@ private slots:
     void shutDown();
     void failedSave_data();
     void failedSave();
+    void about_data();
+    void about();
 };
 
 void MenuTest::previousLevel_data()
@@ -641,6 +683,53 @@ void MenuTest::failedSave()
     QVERIFY(session->repairSave());
     QVERIFY(window.close());
     QCOMPARE(fileBytes(session->path()), playerBytes(level, {oldLine, today(level, score)}));
+}
+
+void MenuTest::about_data()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<qint32>("points");
+
+    QTest::newRow("selection panel with nobody chosen") << Screen::NoPlayer << 0;
+    QTest::newRow("selection panel with the pupil loaded") << Screen::Selection << 0;
+    QTest::newRow("ready") << Screen::Ready << 0;
+    QTest::newRow("playing with 4 points") << Screen::Playing << 4;
+    QTest::newRow("pause with 3 points") << Screen::Pause << 3;
+    QTest::newRow("end panel after a pass") << Screen::Finished << 11;
+}
+
+void MenuTest::about()
+{
+    QFETCH(Screen, screen);
+    QFETCH(qint32, points);
+
+    Session session(6);
+    QVERIFY(session.reach(screen, points));
+    TForm1 &window = *session.window;
+    const auto snapshot = [&] {
+        return QStringList{stateText(window.state), viewOf(window), QString::number(window.Timer2->interval()),
+                           QString::number(window.Timer3->interval()), window.windowTitle(),
+                           window.Label2->caption(), window.Label4->caption(), window.Entree->caption(),
+                           QString::number(window.ListBox1->count()), QString::fromUtf8(fileBytes(session.path())),
+                           QString::number(window.BitBtn1->isEnabled())};
+    };
+    const QStringList before = snapshot();
+    const QImage question = window.Image1->picture();
+    const QImage gauge = window.gauge->picture();
+    const qsizetype boxesBefore = session.boxes.texts().size();
+
+    window.MenuItem2->trigger();
+
+    QCOMPARE(session.boxes.texts().size(), boxesBefore + 1);
+    QCOMPARE(session.boxes.objectNames().constLast(), QStringLiteral("messageBox"));
+    const QStringList lines = session.boxes.texts().constLast().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), QStringLiteral("Ce logiciel vous est proposé par l'équipe Tirelune"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[a-z]+$")).match(lines.at(1)).hasMatch(),
+             qPrintable(lines.at(1)));
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(window.Image1->picture(), question);
+    QCOMPARE(window.gauge->picture(), gauge);
 }
 
 QTEST_MAIN(MenuTest)
