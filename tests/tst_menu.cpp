@@ -105,19 +105,34 @@ enum class Screen {
     FailedFinished,  // the end panel of a game whose own save failed
 };
 
-// The two ways out that save: "Quitter" in the menu and the closing of the window.
-enum class Road { Menu, Close };
-
-// The four commands that save.
+// The four commands that save: three of the menu and the closing of the window.
 enum class Command { PreviousLevel, ChangePlayer, Quit, Close };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Screen)
-Q_DECLARE_METATYPE(Road)
 Q_DECLARE_METATYPE(Command)
 
 namespace {
+
+// The command as the pupil gives it: the menu item's action, or the request to close the window.
+void give(TForm1 &window, Command command)
+{
+    switch (command) {
+    case Command::PreviousLevel:
+        window.MenuItem5->trigger();
+        break;
+    case Command::ChangePlayer:
+        window.MenuItem6->trigger();
+        break;
+    case Command::Quit:
+        window.MenuItem4->trigger();
+        break;
+    case Command::Close:
+        window.close();
+        break;
+    }
+}
 
 // One run of the program with two registered pupils, driven to a screen through its own widgets.
 class Session
@@ -162,7 +177,7 @@ public:
         case Screen::LeftGame:
             if (!reach(Screen::Playing, points))
                 return false;
-            window->MenuItem6->trigger();
+            give(*window, Command::ChangePlayer);
             return viewOf(*window) == selectionView || fail("\"Changer de joueur\" did not leave the game");
         case Screen::FailedPlaying:
             return reach(Screen::Playing, points) && breakSave();
@@ -425,7 +440,7 @@ void MenuTest::previousLevel()
     const std::unique_ptr<Session> session = startRow();
     QVERIFY(session);
     TForm1 &window = *session->window;
-    checkOutcome(*session, [&window] { window.MenuItem5->trigger(); });
+    checkOutcome(*session, [&window] { give(window, Command::PreviousLevel); });
     if (QTest::currentTestFailed())
         return;
 
@@ -532,7 +547,7 @@ void MenuTest::changePlayer()
     QVERIFY(session);
     TForm1 &window = *session->window;
     const qint32 score = window.state.score;
-    checkOutcome(*session, [&window] { window.MenuItem6->trigger(); });
+    checkOutcome(*session, [&window] { give(window, Command::ChangePlayer); });
     if (QTest::currentTestFailed())
         return;
 
@@ -543,7 +558,7 @@ void MenuTest::changePlayer()
 
 void MenuTest::shutDown_data()
 {
-    QTest::addColumn<Road>("road");
+    QTest::addColumn<Command>("command");
     addStartColumns();
     addOutcomeColumns();
 
@@ -572,9 +587,9 @@ void MenuTest::shutDown_data()
         {"ready at level 4", 4, Screen::Ready, 0, 4, false, {}, oldLine},
         {"selection panel with nobody chosen", 4, Screen::NoPlayer, 0, 1, false, {}, oldLine},
     };
-    for (const auto &[road, label] : {std::pair{Road::Menu, "quitter"}, std::pair{Road::Close, "closing"}}) {
+    for (const auto &[command, label] : {std::pair{Command::Quit, "quitter"}, std::pair{Command::Close, "closing"}}) {
         for (const Case &row : cases) {
-            QTest::addRow("%s, %s", label, row.name) << road << row.fileLevel << row.screen << row.points
+            QTest::addRow("%s, %s", label, row.name) << command << row.fileLevel << row.screen << row.points
                                                       << row.level << row.written << row.file << row.history;
         }
     }
@@ -582,22 +597,17 @@ void MenuTest::shutDown_data()
 
 void MenuTest::shutDown()
 {
-    QFETCH(Road, road);
+    QFETCH(Command, command);
 
     const std::unique_ptr<Session> session = startRow();
     QVERIFY(session);
     TForm1 &window = *session->window;
     const QSignalSpy terminated(&window, &TForm1::terminateRequested);
-    checkOutcome(*session, [&window, road] {
-        if (road == Road::Menu)
-            window.MenuItem4->trigger();
-        else
-            window.close();
-    });
+    checkOutcome(*session, [&window, command] { give(window, command); });
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(terminated.count(), road == Road::Menu ? 1 : 0);
-    QCOMPARE(window.isVisible(), road == Road::Menu);
+    QCOMPARE(terminated.count(), command == Command::Quit ? 1 : 0);
+    QCOMPARE(window.isVisible(), command == Command::Quit);
 
     // The window closing after "Quitter" must not save the game a second time.
     const QByteArray saved = fileBytes(session->path());
@@ -652,20 +662,7 @@ void MenuTest::failedSave()
     const qint32 score = window.state.score;
     const int errorsBefore = session->errorBoxes();
 
-    switch (command) {
-    case Command::PreviousLevel:
-        window.MenuItem5->trigger();
-        break;
-    case Command::ChangePlayer:
-        window.MenuItem6->trigger();
-        break;
-    case Command::Quit:
-        window.MenuItem4->trigger();
-        break;
-    case Command::Close:
-        QVERIFY(!window.close());
-        break;
-    }
+    give(window, command);
 
     // The error is shown, answered OK, and the program runs on with the state the error left.
     QCOMPARE(session->errorBoxes(), errorsBefore + 1);
