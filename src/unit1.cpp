@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -260,15 +261,12 @@ void TForm1::buildComponents()
     setColour(Edit2, {QPalette::Text}, QApplication::palette().color(QPalette::Text));
     Edit2->installEventFilter(this);
 
-    setTabOrder(Entree, Fini);
-    setTabOrder(Fini, Panel2);
-    setTabOrder(BitBtn2, BitBtn3);
-    setTabOrder(BitBtn3, BitBtn4);
-    setTabOrder(ComboBox1, BitBtn1);
-    setTabOrder(BitBtn1, Button5);
-    setTabOrder(Button5, ListBox1);
-    setTabOrder(ListBox1, ListBox2);
-    setTabOrder(ListBox2, Edit2);
+    // Tab goes through the selection panel's controls, then the end panel's, then the gauge panel's; Qt
+    // orders only widgets that take the focus, so the chain runs through the controls, not the panels.
+    const std::array<QWidget *, 10> tabOrder{ComboBox1, BitBtn1, Button5, ListBox1, ListBox2,
+                                             Edit2,     BitBtn2, BitBtn3, BitBtn4,  BitBtn5};
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     BitBtn5->installEventFilter(this);
     Entree->setFocus();
