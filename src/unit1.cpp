@@ -282,6 +282,8 @@ void TForm1::buildMenu()
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MainMenu1->setFixedHeight(25);
+    // The menu bar keeps the system's text colour, as its pop-up menus do: the window's red is its controls'.
+    setTextColour(MainMenu1, QApplication::palette().color(QPalette::WindowText));
     setMenuBar(MainMenu1);
 
     MenuItem3 = MainMenu1->addMenu(QStringLiteral("Fichier"));
