@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <unistd.h>
 
 namespace playerfile {
 
@@ -24,21 +28,42 @@ QString quoted(const QString &path)
     throw AppError(what + QLatin1Char(' ') + quoted(path) + QStringLiteral(" : ") + reason);
 }
 
+const QString notAFile = QStringLiteral("ce n'est pas un fichier ordinaire");
+
+// A folder, a device or a pipe at the path: never read from it, never rename anything over it.
+bool isOtherThanFile(const QString &path)
+{
+    const QFileInfo entry(path);
+    return entry.exists() && !entry.isFile();
+}
+
+// Qt reports a short write on a full disk without an error of its own.
+QString writeFailure(const QFileDevice &file)
+{
+    return file.error() == QFileDevice::NoError ? QStringLiteral("l'écriture est restée incomplète (disque plein ?)")
+                                                : file.errorString();
+}
+
 // Writes every line, each ended by LF, and commits the file whole, or leaves the previous one untouched.
 void writeWhole(const QString &path, const QStringList &lines, const QString &what)
 {
+    if (isOtherThanFile(path))
+        fail(what, path, notAFile);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, a short write shows in the count of the one write, not later in a flush that Qt reports vaguely.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(what, path, file.errorString());
     QByteArray bytes;
     for (const QString &line : lines) {
         bytes += line.toUtf8();
         bytes += '\n';
     }
-    // A full disk can go unreported until the data is flushed, so every count and the flush are checked.
+    // QSaveFile commits a short or unflushed write as a success, so every count, the flush and the sync are
+    // checked here and any failure cancels the commit.
     const bool written = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
-    if (!written) {
-        const QString reason = file.errorString();
+    const bool synced = written && ::fsync(file.handle()) == 0;
+    if (!synced) {
+        const QString reason = written ? QString::fromLocal8Bit(strerror(errno)) : writeFailure(file);
         file.cancelWriting();
         fail(what, path, reason);
     }
@@ -81,8 +106,7 @@ bool entryExists(const QString &path)
 
 bool isPlayerFile(const QString &path)
 {
-    const QFileInfo entry(path);
-    return entry.exists() && !entry.isDir();
+    return QFileInfo(path).isFile();
 }
 
 void create(const QString &path, const QString &levelText)
@@ -93,13 +117,21 @@ void create(const QString &path, const QString &levelText)
 
 QStringList readLines(const QString &path)
 {
+    const QString openFailure = QStringLiteral("Impossible d'ouvrir le fichier du joueur");
+    // Opening a pipe would wait for a writer forever, and a device may never end.
+    if (isOtherThanFile(path))
+        fail(openFailure, path, notAFile);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Impossible d'ouvrir le fichier du joueur"), path, file.errorString());
+        fail(openFailure, path, file.errorString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         fail(QStringLiteral("Impossible de lire le fichier du joueur"), path, file.errorString());
+    return splitLines(bytes);
+}
 
+QStringList splitLines(const QByteArray &bytes)
+{
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype at = 0; at < bytes.size(); ++at) {

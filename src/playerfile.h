@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -23,20 +24,26 @@ QString playerPath(const QString &folder, const QString &name);
 // True for an entry of any kind at the path, symbolic links followed.
 bool entryExists(const QString &path);
 
-// True when the path leads to an entry that is not a folder.
+// True when the path leads to an ordinary file (symbolic links followed): not a folder, a device or a pipe.
 bool isPlayerFile(const QString &path);
 
 // Creates (or empties) the player file with its three header lines. Throws AppError.
 void create(const QString &path, const QString &levelText);
 
-// Every line of the file; a line ends at LF, CR or CR LF. Throws AppError.
+// Every line of the file; a line ends at LF, CR or CR LF. Throws AppError, also for a path that is not a
+// file (a folder, a device, a pipe).
 QStringList readLines(const QString &path);
+
+// The lines of a file's bytes, as readLines gives them: a line ends at LF, CR or CR LF, the last one may lack
+// its end, and the bytes are UTF-8.
+QStringList splitLines(const QByteArray &bytes);
 
 // The level held by line 2: a 32-bit decimal integer, blanks and tabs before it and one sign allowed.
 // Throws AppError naming the file.
 qint32 parseLevel(const QString &text, const QString &path);
 
-// Rewrites the file with these lines, each ended by LF, all or nothing. Throws AppError.
+// Rewrites the file with these lines, each ended by LF, all or nothing: on any failure the previous file
+// stays as it was. Refuses a path that leads to anything but an ordinary file. Throws AppError.
 void write(const QString &path, const QStringList &lines);
 
 } // namespace playerfile

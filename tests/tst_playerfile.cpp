@@ -1,0 +1,452 @@
+// The player-file module on its own: names, dates, history lines, line splitting, the level line, and the
+// bytes that reading and writing leave on disk.
+
+#include "apperror.h"
+#include "playerfile.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+#include <clocale>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray newFileBytes = QByteArrayLiteral("Ton niveau :\n1\nTes r\xc3\xa9sultats :\n");
+
+// The permission bits of an entry, links followed.
+int modeOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
+}
+
+// The names in a folder, hidden ones included: a failed write must leave no temporary file behind.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// Sets the process's file-creation mask for the life of the object.
+class UmaskScope
+{
+public:
+    explicit UmaskScope(mode_t mask) : m_previous(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_previous); }
+
+private:
+    mode_t m_previous;
+};
+
+// Another locale for Qt and for the C library's time texts, for the life of the object.
+class ForeignLocaleScope
+{
+public:
+    ForeignLocaleScope() : m_previousTime(std::setlocale(LC_TIME, nullptr))
+    {
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+        for (const char *name : {"ar_EG.UTF-8", "fa_IR.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+            if (std::setlocale(LC_TIME, name))
+                break;
+        }
+    }
+    ~ForeignLocaleScope()
+    {
+        std::setlocale(LC_TIME, m_previousTime.constData());
+        QLocale::setDefault(QLocale::c());
+    }
+
+private:
+    QByteArray m_previousTime;
+};
+
+enum class Entry { Missing, File, Folder, LinkToFile, LinkToFolder, DanglingLink, Pipe };
+
+// Makes an entry of the kind at folder/name and returns its path.
+QString makeEntry(const QString &folder, Entry kind)
+{
+    const QString path = folder + QStringLiteral("/Anna");
+    switch (kind) {
+    case Entry::Missing:
+        break;
+    case Entry::File:
+        writeBytes(path, newFileBytes);
+        break;
+    case Entry::Folder:
+        QDir(folder).mkdir(QStringLiteral("Anna"));
+        break;
+    case Entry::LinkToFile:
+        writeBytes(folder + QStringLiteral("/target"), newFileBytes);
+        QFile::link(folder + QStringLiteral("/target"), path);
+        break;
+    case Entry::LinkToFolder:
+        QDir(folder).mkdir(QStringLiteral("target"));
+        QFile::link(folder + QStringLiteral("/target"), path);
+        break;
+    case Entry::DanglingLink:
+        QFile::link(folder + QStringLiteral("/nowhere"), path);
+        break;
+    case Entry::Pipe:
+        ::mkfifo(QFile::encodeName(path).constData(), 0644);
+        break;
+    }
+    return path;
+}
+
+} // namespace
+
+class PlayerFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void isPlainFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("a slash alone") << QStringLiteral("/") << false;
+        QTest::newRow("a slash inside") << QStringLiteral("a/b") << false;
+        QTest::newRow("a slash at the end") << QStringLiteral("Anna/") << false;
+        QTest::newRow("one full stop") << QStringLiteral(".") << false;
+        QTest::newRow("two full stops") << QStringLiteral("..") << false;
+        QTest::newRow("three full stops") << QStringLiteral("...") << false;
+        QTest::newRow("a NUL inside") << QString::fromUtf16(u"a\0b", 3) << false;
+        QTest::newRow("a NUL alone") << QString(QChar(0)) << false;
+        QTest::newRow("240 bytes") << QString(240, QLatin1Char('a')) << true;
+        QTest::newRow("241 bytes") << QString(241, QLatin1Char('a')) << false;
+        QTest::newRow("120 accented letters, 240 bytes") << QString(120, QChar(0xe9)) << true;
+        QTest::newRow("239 letters and one accented, 241 bytes")
+            << QString(239, QLatin1Char('a')) + QChar(0xe9) << false;
+        QTest::newRow("80 letters of three bytes, 240 bytes") << QString(80, QChar(0x20ac)) << true;
+        QTest::newRow("two blanks") << QStringLiteral("  ") << true;
+        QTest::newRow("a blank in front") << QStringLiteral(" Anna") << true;
+        QTest::newRow("hidden name") << QStringLiteral(".Anna") << true;
+        QTest::newRow("full stops around a letter") << QStringLiteral("..a..") << true;
+        QTest::newRow("accented") << QStringLiteral("Émile") << true;
+    }
+
+    void isPlainFileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        QCOMPARE(playerfile::isPlainFileName(name), plain);
+    }
+
+    void dateText_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("5 March 2009") << QDate(2009, 3, 5) << QStringLiteral("5-3-09");
+        QTest::newRow("14 November 2011") << QDate(2011, 11, 14) << QStringLiteral("14-11-11");
+        QTest::newRow("1 January 2000") << QDate(2000, 1, 1) << QStringLiteral("1-1-00");
+        QTest::newRow("31 December 2010") << QDate(2010, 12, 31) << QStringLiteral("31-12-10");
+        QTest::newRow("9 September 2105") << QDate(2105, 9, 9) << QStringLiteral("9-9-05");
+    }
+
+    void dateText()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, text);
+        QCOMPARE(playerfile::dateText(date), text);
+    }
+
+    void dateTextInAnotherLocale_data() { dateText_data(); }
+
+    void dateTextInAnotherLocale()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, text);
+        const ForeignLocaleScope foreign;
+        QCOMPARE(playerfile::dateText(date), text);
+        QCOMPARE(playerfile::historyLine(playerfile::dateText(date), 12, 345),
+                 text + QStringLiteral(" -> Niveau 12 : 345 points."));
+    }
+
+    void historyLine_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("score");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("5 March 2009, level 3, 12 points")
+            << QDate(2009, 3, 5) << 3 << 12 << QStringLiteral("5-3-09 -> Niveau 3 : 12 points.");
+        QTest::newRow("14 November 2011, level 20, 15 points")
+            << QDate(2011, 11, 14) << 20 << 15 << QStringLiteral("14-11-11 -> Niveau 20 : 15 points.");
+        QTest::newRow("negative level and score")
+            << QDate(2000, 1, 1) << -2 << -5 << QStringLiteral("1-1-00 -> Niveau -2 : -5 points.");
+    }
+
+    void historyLine()
+    {
+        QFETCH(QDate, date);
+        QFETCH(int, level);
+        QFETCH(int, score);
+        QFETCH(QString, line);
+        QCOMPARE(playerfile::historyLine(playerfile::dateText(date), level, score), line);
+    }
+
+    void splitLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        const QStringList three{QStringLiteral("Ton niveau :"), QStringLiteral("1"), QStringLiteral("Tes résultats :")};
+        QTest::newRow("LF") << newFileBytes << three;
+        QTest::newRow("CR LF") << QByteArray(newFileBytes).replace("\n", "\r\n") << three;
+        QTest::newRow("CR") << QByteArray(newFileBytes).replace('\n', '\r') << three;
+        QTest::newRow("mixed ends")
+            << QByteArrayLiteral("Ton niveau :\r\n1\rTes r\xc3\xa9sultats :\n") << three;
+        QTest::newRow("last line without its end")
+            << QByteArrayLiteral("Ton niveau :\n1\nTes r\xc3\xa9sultats :") << three;
+        QTest::newRow("empty file") << QByteArray() << QStringList();
+        QTest::newRow("one line end") << QByteArrayLiteral("\n") << QStringList{QString()};
+        QTest::newRow("empty line inside") << QByteArrayLiteral("a\n\nb\n") << QStringList{"a", "", "b"};
+        QTest::newRow("two line ends at the end") << QByteArrayLiteral("a\n\n") << QStringList{"a", ""};
+        QTest::newRow("CR then CR LF") << QByteArrayLiteral("a\r\r\nb") << QStringList{"a", "", "b"};
+        QTest::newRow("LF CR is two ends") << QByteArrayLiteral("a\n\rb") << QStringList{"a", "", "b"};
+        QTest::newRow("CR at the very end") << QByteArrayLiteral("a\r") << QStringList{"a"};
+        QTest::newRow("NUL kept") << QByteArray("a\0b\n", 4) << QStringList{QString::fromUtf16(u"a\0b", 3)};
+        QTest::newRow("long line")
+            << QByteArray(100000, 'x') + '\n' << QStringList{QString(100000, QLatin1Char('x'))};
+    }
+
+    void splitLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(playerfile::splitLines(bytes), lines);
+    }
+
+    void parseLevel_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("level");
+        QTest::newRow("1") << QStringLiteral("1") << true << 1;
+        QTest::newRow("blank before") << QStringLiteral(" 7") << true << 7;
+        QTest::newRow("blanks and tabs before") << QStringLiteral(" \t \t7") << true << 7;
+        QTest::newRow("tab before") << QStringLiteral("\t7") << true << 7;
+        QTest::newRow("plus sign") << QStringLiteral("+7") << true << 7;
+        QTest::newRow("minus sign") << QStringLiteral("-3") << true << -3;
+        QTest::newRow("above the last level") << QStringLiteral("21") << true << 21;
+        QTest::newRow("zero") << QStringLiteral("0") << true << 0;
+        QTest::newRow("leading zeros") << QStringLiteral("007") << true << 7;
+        QTest::newRow("largest") << QStringLiteral("2147483647") << true << 2147483647;
+        QTest::newRow("smallest") << QStringLiteral("-2147483648") << true << int(-2147483647 - 1);
+        QTest::newRow("letters") << QStringLiteral("abc") << false << 0;
+        QTest::newRow("empty") << QString() << false << 0;
+        QTest::newRow("blanks only") << QStringLiteral("  ") << false << 0;
+        QTest::newRow("sign only") << QStringLiteral("-") << false << 0;
+        QTest::newRow("two signs") << QStringLiteral("+-7") << false << 0;
+        QTest::newRow("blank after") << QStringLiteral("7 ") << false << 0;
+        QTest::newRow("blank between sign and digits") << QStringLiteral("- 7") << false << 0;
+        QTest::newRow("digits then letter") << QStringLiteral("7a") << false << 0;
+        QTest::newRow("hexadecimal behind 0x") << QStringLiteral("0x10") << false << 0;
+        QTest::newRow("hexadecimal behind a dollar") << QStringLiteral("$10") << false << 0;
+        QTest::newRow("octal behind an ampersand") << QStringLiteral("&17") << false << 0;
+        QTest::newRow("binary behind a percent") << QStringLiteral("%101") << false << 0;
+        QTest::newRow("one above the largest") << QStringLiteral("2147483648") << false << 0;
+        QTest::newRow("one below the smallest") << QStringLiteral("-2147483649") << false << 0;
+        QTest::newRow("far too large") << QStringLiteral("99999999999999999999999") << false << 0;
+        QTest::newRow("Arabic-Indic digit") << QStringLiteral("\u0667") << false << 0;
+        QTest::newRow("no-break space before") << QStringLiteral("\u00a07") << false << 0;
+        QTest::newRow("decimal point") << QStringLiteral("7.0") << false << 0;
+    }
+
+    void parseLevel()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(int, level);
+        const QString path = QStringLiteral("./Eleves/TRLN1/Zoé");
+        try {
+            const qint32 parsed = playerfile::parseLevel(text, path);
+            QVERIFY2(valid, qPrintable(QStringLiteral("accepted as %1").arg(parsed)));
+            QCOMPARE(parsed, level);
+        } catch (const AppError &error) {
+            QVERIFY2(!valid, qPrintable(error.message()));
+            QVERIFY2(error.message().contains(path), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QStringLiteral("« ") + text + QStringLiteral(" »")),
+                     qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QStringLiteral("n'est pas un niveau")), qPrintable(error.message()));
+        }
+    }
+
+    void readLinesOfAFile()
+    {
+        const QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Émile");
+        writeBytes(path, QByteArrayLiteral("Ton niveau :\r\n3\r\nTes r\xc3\xa9sultats :\r\n5-3-09 -> Niveau 3 : 12 points."));
+        QCOMPARE(playerfile::readLines(path),
+                 (QStringList{QStringLiteral("Ton niveau :"), QStringLiteral("3"), QStringLiteral("Tes résultats :"),
+                              QStringLiteral("5-3-09 -> Niveau 3 : 12 points.")}));
+    }
+
+    void isPlayerFile_data()
+    {
+        QTest::addColumn<Entry>("kind");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("playerFile");
+        QTest::newRow("missing") << Entry::Missing << false << false;
+        QTest::newRow("file") << Entry::File << true << true;
+        QTest::newRow("folder") << Entry::Folder << true << false;
+        QTest::newRow("link to a file") << Entry::LinkToFile << true << true;
+        QTest::newRow("link to a folder") << Entry::LinkToFolder << true << false;
+        QTest::newRow("link that leads nowhere") << Entry::DanglingLink << false << false;
+        QTest::newRow("pipe") << Entry::Pipe << true << false;
+    }
+
+    void isPlayerFile()
+    {
+        QFETCH(Entry, kind);
+        QFETCH(bool, exists);
+        QFETCH(bool, playerFile);
+        const QTemporaryDir dir;
+        const QString path = makeEntry(dir.path(), kind);
+        QCOMPARE(playerfile::entryExists(path), exists);
+        QCOMPARE(playerfile::isPlayerFile(path), playerFile);
+    }
+
+    // Reading a folder, a pipe or nothing fails at once, naming the file; a pipe must not wait for a writer.
+    void readLinesRefuses_data()
+    {
+        QTest::addColumn<Entry>("kind");
+        QTest::newRow("missing") << Entry::Missing;
+        QTest::newRow("folder") << Entry::Folder;
+        QTest::newRow("link to a folder") << Entry::LinkToFolder;
+        QTest::newRow("pipe") << Entry::Pipe;
+    }
+
+    void readLinesRefuses()
+    {
+        QFETCH(Entry, kind);
+        const QTemporaryDir dir;
+        const QString path = makeEntry(dir.path(), kind);
+        try {
+            playerfile::readLines(path);
+            QFAIL("read without an error");
+        } catch (const AppError &error) {
+            QVERIFY2(error.message().startsWith(QStringLiteral("Impossible d")), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(path), qPrintable(error.message()));
+        }
+    }
+
+    void createWritesTheThreeHeaderLines()
+    {
+        const QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Anna");
+        playerfile::create(path, QStringLiteral("1"));
+        QCOMPARE(fileBytes(path), newFileBytes);
+        QCOMPARE(fileBytes(path).size(), 32);
+        QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("Anna")});
+    }
+
+    void createEmptiesAnExistingFile()
+    {
+        const QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Anna");
+        writeBytes(path, QByteArray(5000, 'x'));
+        playerfile::create(path, QStringLiteral("12"));
+        QCOMPARE(fileBytes(path), QByteArrayLiteral("Ton niveau :\n12\nTes r\xc3\xa9sultats :\n"));
+    }
+
+    void newFileFollowsTheCreationMask_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("mask 022") << 022 << 0644;
+        QTest::newRow("mask 002") << 002 << 0664;
+        QTest::newRow("mask 077") << 077 << 0600;
+    }
+
+    void newFileFollowsTheCreationMask()
+    {
+        QFETCH(int, mask);
+        QFETCH(int, mode);
+        const QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Anna");
+        {
+            const UmaskScope scope{mode_t(mask)};
+            playerfile::create(path, QStringLiteral("1"));
+        }
+        QCOMPARE(modeOf(path), mode);
+    }
+
+    void writeGivesEachLineItsLineFeed()
+    {
+        const QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Anna");
+        playerfile::write(path, {QStringLiteral("Ton niveau :"), QStringLiteral("4"), QStringLiteral("Tes résultats :"),
+                                 QString(), QStringLiteral("14-11-11 -> Niveau 20 : 15 points.")});
+        QCOMPARE(fileBytes(path), QByteArrayLiteral("Ton niveau :\n4\nTes r\xc3\xa9sultats :\n\n"
+                                                    "14-11-11 -> Niveau 20 : 15 points.\n"));
+    }
+
+    void rewriteKeepsTheFileMode()
+    {
+        const QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Anna");
+        writeBytes(path, newFileBytes);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        playerfile::write(path, {QStringLiteral("Ton niveau :"), QStringLiteral("2")});
+        QCOMPARE(fileBytes(path), QByteArrayLiteral("Ton niveau :\n2\n"));
+        QCOMPARE(modeOf(path), 0600);
+    }
+
+    void rewriteThroughALinkKeepsTheLink()
+    {
+        const QTemporaryDir dir;
+        const QString path = makeEntry(dir.path(), Entry::LinkToFile);
+        playerfile::write(path, {QStringLiteral("Ton niveau :"), QStringLiteral("2")});
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(fileBytes(dir.path() + QStringLiteral("/target")), QByteArrayLiteral("Ton niveau :\n2\n"));
+    }
+
+    // Nothing is renamed over a folder or a pipe, and no temporary file is left beside it.
+    void writeRefusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<Entry>("kind");
+        QTest::newRow("folder") << Entry::Folder;
+        QTest::newRow("link to a folder") << Entry::LinkToFolder;
+        QTest::newRow("pipe") << Entry::Pipe;
+    }
+
+    void writeRefusesWhatIsNotAFile()
+    {
+        QFETCH(Entry, kind);
+        const QTemporaryDir dir;
+        const QString path = makeEntry(dir.path(), kind);
+        const QStringList before = entriesOf(dir.path());
+        const bool wasFolder = QFileInfo(path).isDir();
+        QVERIFY_THROWS_EXCEPTION(AppError, playerfile::write(path, {QStringLiteral("Ton niveau :")}));
+        QVERIFY_THROWS_EXCEPTION(AppError, playerfile::create(path, QStringLiteral("1")));
+        QCOMPARE(entriesOf(dir.path()), before);
+        QCOMPARE(QFileInfo(path).isDir(), wasFolder);
+        QVERIFY(!QFileInfo(path).isFile());
+    }
+
+    void writeIntoAMissingFolderCreatesNothing()
+    {
+        const QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/gone/Anna");
+        try {
+            playerfile::create(path, QStringLiteral("1"));
+            QFAIL("created without an error");
+        } catch (const AppError &error) {
+            QVERIFY2(error.message().startsWith(QStringLiteral("Impossible de créer le fichier du joueur")),
+                     qPrintable(error.message()));
+            QVERIFY2(error.message().contains(path), qPrintable(error.message()));
+        }
+        QVERIFY(entriesOf(dir.path()).isEmpty());
+    }
+};
+
+QTEST_MAIN(PlayerFileTest)
+#include "tst_playerfile.moc"
