@@ -1,0 +1,676 @@
+// Player files through the window: registration, loading, saving, and what a failed load or save leaves on
+// disk and in the window. Disk faults are made with a small tmpfs mounted over the player folder.
+
+#include "apperror.h"
+#include "playerfile.h"
+#include "tables.h"
+#include "testsupport.h"
+#include "unit1.h"
+#include "widgets.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+namespace {
+
+const QString levelHeader = QStringLiteral("Ton niveau :");
+const QString resultsHeader = QStringLiteral("Tes résultats :");
+const QString newLine = QStringLiteral("5-3-09 -> Niveau 4 : 12 points.");
+
+// A fresh program in a fresh working directory.
+struct Program
+{
+    TemporaryWorkDir dir;
+    std::unique_ptr<TForm1> window = createWindow();
+
+    QString folder() const { return dir.playerFolder(); }
+    QString path(const QString &name) const { return dir.playerFolder() + name; }
+};
+
+QStringList playerLines(int level, const QStringList &history)
+{
+    return QStringList{levelHeader, QString::number(level), resultsHeader} + history;
+}
+
+QByteArray fileOf(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + '\n';
+    return bytes;
+}
+
+QStringList historyOf(int count)
+{
+    QStringList history;
+    for (int game = 0; game < count; ++game)
+        history.append(QStringLiteral("%1-3-09 -> Niveau 3 : %2 points.").arg(game % 28 + 1).arg(game % 40 + 10));
+    return history;
+}
+
+QStringList items(const QListWidget *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts.append(list->item(row)->text());
+    return texts;
+}
+
+QStringList listNames(const QComboBox *list)
+{
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row)
+        names.append(list->itemText(row));
+    return names;
+}
+
+// Sets the player list's text as the pupil would type it, without the change handler: the test decides what runs.
+void typeInList(TForm1 &window, const QString &text)
+{
+    const QSignalBlocker quiet(window.ComboBox1);
+    window.ComboBox1->setEditText(text);
+}
+
+void load(TForm1 &window, const QString &name)
+{
+    typeInList(window, name);
+    window.chargeinfos();
+}
+
+// "Jouer", then a game that ends with this score.
+void playGame(TForm1 &window, int score)
+{
+    window.BitBtn1Click();
+    window.state.score = score;
+}
+
+// The names of a folder's entries as the file system holds them.
+QList<QByteArray> rawNames(const QString &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *listing = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *entry = ::readdir(listing))
+            names.append(QByteArray(entry->d_name));
+        ::closedir(listing);
+    }
+    return names;
+}
+
+// Everything in the player folder: a failed save must leave each byte and entry as it was.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    if (!QDir(folder).exists())
+        return {{QString(), QByteArrayLiteral("(pas de dossier)")}};
+    const QFileInfoList infos =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &info : infos)
+        entries.insert(info.fileName(), info.isDir() ? QByteArrayLiteral("(dossier)") : fileBytes(info.filePath()));
+    return entries;
+}
+
+qint64 freeBytes(const QString &folder)
+{
+    struct statvfs status {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &status) != 0)
+        return -1;
+    return qint64(status.f_bavail) * qint64(status.f_frsize);
+}
+
+const QString fillerName = QStringLiteral(".remplissage");
+
+// Fills the file system that holds the folder until no more than `leave` bytes are free.
+bool fillLeaving(const QString &folder, qint64 leave)
+{
+    QFile filler(folder + fillerName);
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, 'r');
+    while (freeBytes(folder) > leave) {
+        if (filler.write(block) != block.size())
+            break;
+    }
+    return freeBytes(folder) <= leave;
+}
+
+// A 64 KiB tmpfs over a folder for the life of the object, unmounted whatever happens.
+class TmpfsMount
+{
+public:
+    explicit TmpfsMount(const QString &folder) : m_folder(QFile::encodeName(folder))
+    {
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
+        if (!m_mounted)
+            m_failure = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~TmpfsMount()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    TmpfsMount(const TmpfsMount &) = delete;
+    TmpfsMount &operator=(const TmpfsMount &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QString failure() const { return m_failure; }
+    bool setReadOnly(bool readOnly)
+    {
+        const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+        return ::mount("tmpfs", m_folder.constData(), "tmpfs", flags, "size=64k") == 0;
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+    QString m_failure;
+};
+
+enum class Fault { FullDisk, ReadOnlyFolder, FileIsFolder, FolderRemoved };
+
+bool needsMount(Fault fault)
+{
+    return fault == Fault::FullDisk || fault == Fault::ReadOnlyFolder;
+}
+
+bool applyFault(Fault fault, const QString &folder, const QString &name, qint64 leaveFree, TmpfsMount *mount)
+{
+    switch (fault) {
+    case Fault::FullDisk:
+        return fillLeaving(folder, leaveFree);
+    case Fault::ReadOnlyFolder:
+        return mount->setReadOnly(true);
+    case Fault::FileIsFolder:
+        return QFile::remove(folder + name) && QDir(folder).mkdir(name);
+    case Fault::FolderRemoved:
+        return QDir(folder).removeRecursively();
+    }
+    return false;
+}
+
+bool mendFault(Fault fault, const QString &folder, const QString &name, TmpfsMount *mount)
+{
+    switch (fault) {
+    case Fault::FullDisk:
+        return QFile::remove(folder + fillerName);
+    case Fault::ReadOnlyFolder:
+        return mount->setReadOnly(false);
+    case Fault::FileIsFolder:
+        return QDir(folder).rmdir(name);
+    case Fault::FolderRemoved:
+        return QDir().mkpath(folder);
+    }
+    return false;
+}
+
+// The message of the AppError that `action` raises, or a null text when it raises none.
+template <typename Action>
+QString errorOf(Action action)
+{
+    try {
+        action();
+    } catch (const AppError &error) {
+        return error.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+class PlayerFilesWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void registration_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("throughButton");
+        QTest::newRow("Anna, by inscrit") << QStringLiteral("Anna") << false;
+        QTest::newRow("Anna, by Inscrire") << QStringLiteral("Anna") << true;
+        QTest::newRow("accented name, by Inscrire") << QStringLiteral("Émile") << true;
+        QTest::newRow("two blanks, by Inscrire") << QStringLiteral("  ") << true;
+        QTest::newRow("blank in front, by Inscrire") << QStringLiteral(" Anna") << true;
+        QTest::newRow("240 bytes, by Inscrire") << QString(120, QChar(0xe9)) << true;
+        QTest::newRow("240 bytes, by inscrit") << QString(240, QLatin1Char('z')) << false;
+    }
+
+    void registration()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, throughButton);
+        Program program;
+        TForm1 &window = *program.window;
+        if (throughButton) {
+            window.Edit2->setText(name);
+            window.Button5Click();
+            QCOMPARE(listNames(window.ComboBox1), QStringList{name});
+            QCOMPARE(window.ComboBox1->currentText(), name);
+        } else {
+            window.inscrit(name, QStringLiteral("1"), playerFolder);
+            load(window, name);
+        }
+        QVERIFY(rawNames(program.folder()).contains(name.toUtf8()));
+        QCOMPARE(fileBytes(program.path(name)), QByteArrayLiteral("Ton niveau :\n1\nTes r\xc3\xa9sultats :\n"));
+        QCOMPARE(fileBytes(program.path(name)).size(), 32);
+        QCOMPARE(items(window.ListBox1), (QStringList{levelHeader, QStringLiteral("1"), resultsHeader}));
+        QCOMPARE(window.state.level, 1);
+        QCOMPARE(window.state.playerName, name);
+        QVERIFY(window.BitBtn1->isEnabled());
+        QCOMPARE(window.windowTitle(),
+                 QStringLiteral(" Minuvelle. Tu es ") + name + QStringLiteral(" et tu joues au niveau 1."));
+    }
+
+    void saveRewritesTheWholeFile()
+    {
+        Program program;
+        TForm1 &window = *program.window;
+        const QStringList old{QStringLiteral("5-3-09 -> Niveau 3 : 12 points."),
+                              QStringLiteral("14-11-11 -> Niveau 4 : 15 points.")};
+        writeBytes(program.path(QStringLiteral("Anna")), fileOf(playerLines(4, old)));
+        load(window, QStringLiteral("Anna"));
+        playGame(window, 12);
+        QVERIFY(!window.BitBtn1->isEnabled());
+        window.enregistrer(window.state.playerName, newLine);
+        const QStringList expected = playerLines(4, old + QStringList{newLine});
+        QCOMPARE(fileBytes(program.path(QStringLiteral("Anna"))), fileOf(expected));
+        QCOMPARE(items(window.ListBox1), expected);
+        QCOMPARE(window.ListBox1->count(), 6);
+        QCOMPARE(window.state.resultSaved, 1);
+        QVERIFY(window.BitBtn1->isEnabled());
+        QCOMPARE(window.windowTitle(), QStringLiteral(" Minuvelle. Tu es Anna et tu joues au niveau 4."));
+    }
+
+    void saveWritesNothing_data()
+    {
+        QTest::addColumn<int>("score");
+        QTest::addColumn<QString>("playerName");
+        QTest::addColumn<QString>("nameGiven");
+        QTest::addColumn<bool>("savedBefore");
+        QTest::newRow("score of 0") << 0 << QStringLiteral("Anna") << QStringLiteral("Anna") << false;
+        QTest::newRow("no player chosen") << 12 << QStringLiteral("null") << QStringLiteral("Anna") << false;
+        QTest::newRow("second save of the same game")
+            << 12 << QStringLiteral("Anna") << QStringLiteral("Anna") << true;
+        QTest::newRow("name made of full stops") << 12 << QStringLiteral("Anna") << QStringLiteral("..") << false;
+        QTest::newRow("name with a slash") << 12 << QStringLiteral("Anna") << QStringLiteral("x/Anna") << false;
+    }
+
+    void saveWritesNothing()
+    {
+        QFETCH(int, score);
+        QFETCH(QString, playerName);
+        QFETCH(QString, nameGiven);
+        QFETCH(bool, savedBefore);
+        Program program;
+        TForm1 &window = *program.window;
+        writeBytes(program.path(QStringLiteral("Anna")), fileOf(playerLines(3, historyOf(2))));
+        load(window, QStringLiteral("Anna"));
+        playGame(window, score);
+        if (savedBefore)
+            window.enregistrer(window.state.playerName, newLine);
+        window.state.playerName = playerName;
+        const auto before = snapshot(program.folder());
+        window.enregistrer(nameGiven, newLine);
+        QCOMPARE(snapshot(program.folder()), before);
+        QCOMPARE(window.state.resultSaved, 1);
+    }
+
+    // A pupil named "null" plays but is never saved; "Null" is another name and is saved, with today's date.
+    void pupilsNamedNull_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("null") << QStringLiteral("null") << false;
+        QTest::newRow("Null") << QStringLiteral("Null") << true;
+    }
+
+    void pupilsNamedNull()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, saved);
+        Program program;
+        TForm1 &window = *program.window;
+        window.Edit2->setText(name);
+        window.Button5Click();
+        playGame(window, 12);
+        QVERIFY(window.Entree->isHidden());
+        const QDate before = QDate::currentDate();
+        window.FormClose();
+        const QDate after = QDate::currentDate();
+        const QByteArray bytes = fileBytes(program.path(name));
+        QCOMPARE(window.state.resultSaved, 1);
+        if (!saved) {
+            QCOMPARE(bytes, fileOf(playerLines(1, {})));
+            return;
+        }
+        const auto savedOn = [](const QDate &date) {
+            return fileOf(playerLines(1, {playerfile::dateText(date) + QStringLiteral(" -> Niveau 1 : 12 points.")}));
+        };
+        QVERIFY2(bytes == savedOn(before) || bytes == savedOn(after), bytes.constData());
+    }
+
+    void twoLineFileGainsItsThirdLine()
+    {
+        Program program;
+        TForm1 &window = *program.window;
+        const QString path = program.path(QStringLiteral("Anna"));
+        writeBytes(path, QByteArrayLiteral("Ton niveau :\n2\n"));
+        load(window, QStringLiteral("Anna"));
+        QCOMPARE(items(window.ListBox1), (QStringList{levelHeader, QStringLiteral("2")}));
+        playGame(window, 12);
+        window.enregistrer(window.state.playerName, newLine);
+        QCOMPARE(fileBytes(path), fileOf({levelHeader, QStringLiteral("2"), newLine}));
+        playGame(window, 15);
+        const QString secondLine = QStringLiteral("14-11-11 -> Niveau 2 : 15 points.");
+        window.enregistrer(window.state.playerName, secondLine);
+        QCOMPARE(fileBytes(path), fileOf({levelHeader, QStringLiteral("2"), newLine, secondLine}));
+    }
+
+    void lineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<bool>("lastEnded");
+        QTest::newRow("LF") << QByteArrayLiteral("\n") << true;
+        QTest::newRow("CR LF") << QByteArrayLiteral("\r\n") << true;
+        QTest::newRow("CR") << QByteArrayLiteral("\r") << true;
+        QTest::newRow("CR LF, last line without its end") << QByteArrayLiteral("\r\n") << false;
+    }
+
+    void lineEnds()
+    {
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(bool, lastEnded);
+        Program program;
+        TForm1 &window = *program.window;
+        const QStringList lines = playerLines(3, historyOf(2));
+        QByteArray bytes = fileOf(lines).replace("\n", lineEnd);
+        if (!lastEnded)
+            bytes.chop(lineEnd.size());
+        const QString path = program.path(QStringLiteral("Anna"));
+        writeBytes(path, bytes);
+        load(window, QStringLiteral("Anna"));
+        QCOMPARE(items(window.ListBox1), lines);
+        QCOMPARE(window.state.level, 3);
+        playGame(window, 12);
+        window.enregistrer(window.state.playerName, newLine);
+        QCOMPARE(fileBytes(path), fileOf(lines + QStringList{newLine}));
+    }
+
+    void levelLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("level");
+        const auto withLevel = [](const char *text) {
+            return QByteArrayLiteral("Ton niveau :\n") + text + QByteArrayLiteral("\nTes r\xc3\xa9sultats :\n");
+        };
+        QTest::newRow("blank and 7") << withLevel(" 7") << true << 7;
+        QTest::newRow("tab and 7") << withLevel("\t7") << true << 7;
+        QTest::newRow("+7") << withLevel("+7") << true << 7;
+        QTest::newRow("-3") << withLevel("-3") << true << -3;
+        QTest::newRow("21") << withLevel("21") << true << 21;
+        QTest::newRow("0") << withLevel("0") << true << 0;
+        QTest::newRow("largest") << withLevel("2147483647") << true << 2147483647;
+        QTest::newRow("smallest") << withLevel("-2147483648") << true << int(-2147483647 - 1);
+        QTest::newRow("letters") << withLevel("abc") << false << 0;
+        QTest::newRow("empty line 2") << withLevel("") << false << 0;
+        QTest::newRow("blank after 7") << withLevel("7 ") << false << 0;
+        QTest::newRow("0x10") << withLevel("0x10") << false << 0;
+        QTest::newRow("$10") << withLevel("$10") << false << 0;
+        QTest::newRow("one above the largest") << withLevel("2147483648") << false << 0;
+        QTest::newRow("one below the smallest") << withLevel("-2147483649") << false << 0;
+        QTest::newRow("file of one line") << QByteArrayLiteral("Ton niveau :\n") << false << 0;
+        QTest::newRow("empty file") << QByteArray() << false << 0;
+    }
+
+    // Zoe's file is loaded after Bob's: a good level line replaces Bob's state, a bad one leaves it.
+    void levelLine()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, valid);
+        QFETCH(int, level);
+        Program program;
+        TForm1 &window = *program.window;
+        writeBytes(program.path(QStringLiteral("Bob")), fileOf(playerLines(5, {})));
+        writeBytes(program.path(QStringLiteral("Zoe")), bytes);
+        load(window, QStringLiteral("Bob"));
+        const QString bobTitle = window.windowTitle();
+        const QString message = errorOf([&window] { load(window, QStringLiteral("Zoe")); });
+        if (valid) {
+            QVERIFY2(message.isNull(), qPrintable(message));
+            QCOMPARE(window.state.level, level);
+            QCOMPARE(window.ListBox1->count(), 3);
+            QCOMPARE(window.state.playerName, QStringLiteral("Zoe"));
+            QCOMPARE(window.windowTitle(), QStringLiteral(" Minuvelle. Tu es Zoe et tu joues au niveau %1.").arg(level));
+            return;
+        }
+        QVERIFY2(!message.isNull(), "loaded without an error");
+        QVERIFY2(message.contains(QStringLiteral("./Eleves/TRLN1/Zoe")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("n'est pas un niveau valable")), qPrintable(message));
+        QCOMPARE(window.ListBox1->count(), 0);
+        QCOMPARE(window.state.level, 5);
+        QVERIFY(window.BitBtn1->isEnabled());
+        QCOMPARE(window.windowTitle(), bobTitle);
+        QCOMPARE(window.state.playerName, QStringLiteral("null"));
+        QCOMPARE(fileBytes(program.path(QStringLiteral("Zoe"))), bytes);
+    }
+
+    void failedLoadLeavesJouerDisabled()
+    {
+        Program program;
+        TForm1 &window = *program.window;
+        writeBytes(program.path(QStringLiteral("Zoe")), QByteArrayLiteral("Ton niveau :\nabc\n"));
+        QVERIFY(!errorOf([&window] { load(window, QStringLiteral("Zoe")); }).isNull());
+        QVERIFY(!window.BitBtn1->isEnabled());
+        QCOMPARE(window.state.level, 1);
+        QCOMPARE(window.state.playerName, QStringLiteral("null"));
+    }
+
+    // Typed into the player list, a damaged file's name shows the error box and loads nobody.
+    void failedLoadShowsTheErrorBox()
+    {
+        Program program;
+        TForm1 &window = *program.window;
+        writeBytes(program.path(QStringLiteral("Zoe")), QByteArrayLiteral("Ton niveau :\nabc\n"));
+        MessageBoxWatcher watcher;
+        window.ComboBox1->setEditText(QStringLiteral("Zoe"));
+        QCOMPARE(watcher.objectNames(), QStringList{QStringLiteral("errorBox")});
+        QVERIFY2(watcher.texts().value(0).contains(QStringLiteral("« abc » n'est pas un niveau valable")),
+                 qPrintable(watcher.texts().value(0)));
+        QVERIFY2(watcher.texts().value(0).contains(QStringLiteral("./Eleves/TRLN1/Zoe")),
+                 qPrintable(watcher.texts().value(0)));
+        QCOMPARE(window.state.playerName, QStringLiteral("null"));
+        QCOMPARE(window.ListBox1->count(), 0);
+    }
+
+    // After a failed load no save of this run touches the damaged file, nor the pupil loaded before it.
+    void failedLoadIsNeverRewritten()
+    {
+        Program program;
+        TForm1 &window = *program.window;
+        const QByteArray anna = fileOf(playerLines(3, historyOf(2)));
+        const QByteArray damaged = QByteArrayLiteral("Ton niveau :\nsept\nTes r\xc3\xa9sultats :\n") +
+                                   fileOf(historyOf(5));
+        writeBytes(program.path(QStringLiteral("Anna")), anna);
+        writeBytes(program.path(QStringLiteral("Zoe")), damaged);
+        load(window, QStringLiteral("Anna"));
+        playGame(window, 12);
+        QVERIFY(!errorOf([&window] { load(window, QStringLiteral("Zoe")); }).isNull());
+        window.enregistrer(window.state.playerName, newLine);
+        window.state.resultSaved = 0;
+        window.enregistrer(QStringLiteral("Zoe"), newLine);
+        window.state.resultSaved = 0;
+        window.FormClose();
+        window.BitBtn1Click();
+        QCOMPARE(fileBytes(program.path(QStringLiteral("Zoe"))), damaged);
+        QCOMPARE(fileBytes(program.path(QStringLiteral("Anna"))), anna);
+        QCOMPARE(window.state.resultSaved, 1);
+    }
+
+    // The list's text was changed to a damaged file's name without a load: Anna's save is written, the reload
+    // of Zoe fails, and the game still counts as saved, so its line is never written twice.
+    void writtenSaveWhoseReloadFailsCountsAsDone()
+    {
+        Program program;
+        TForm1 &window = *program.window;
+        const QByteArray damaged = QByteArrayLiteral("Ton niveau :\n\nTes r\xc3\xa9sultats :\n");
+        writeBytes(program.path(QStringLiteral("Anna")), fileOf(playerLines(3, historyOf(2))));
+        writeBytes(program.path(QStringLiteral("Zoe")), damaged);
+        load(window, QStringLiteral("Anna"));
+        playGame(window, 12);
+        typeInList(window, QStringLiteral("Zoe"));
+        const QString message = errorOf([&window] { window.enregistrer(window.state.playerName, newLine); });
+        QVERIFY2(message.contains(QStringLiteral("./Eleves/TRLN1/Zoe")), qPrintable(message));
+        const QByteArray saved = fileOf(playerLines(3, historyOf(2) + QStringList{newLine}));
+        QCOMPARE(fileBytes(program.path(QStringLiteral("Anna"))), saved);
+        QCOMPARE(window.state.resultSaved, 1);
+        window.enregistrer(QStringLiteral("Anna"), newLine);
+        window.FormClose();
+        QCOMPARE(fileBytes(program.path(QStringLiteral("Anna"))), saved);
+        QCOMPARE(fileBytes(program.path(QStringLiteral("Zoe"))), damaged);
+    }
+
+    void entryThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << QStringLiteral("missing");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("link to a folder") << QStringLiteral("link to a folder");
+        QTest::newRow("pipe") << QStringLiteral("pipe");
+    }
+
+    // Such a name loads nobody and reads nothing: the branch for a missing file, with no error.
+    void entryThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        Program program;
+        TForm1 &window = *program.window;
+        const QString path = program.path(QStringLiteral("Dossier"));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == QLatin1String("link to a folder"))
+            QVERIFY(QDir().mkdir(program.dir.path() + QStringLiteral("/ailleurs")) &&
+                    QFile::link(program.dir.path() + QStringLiteral("/ailleurs"), path));
+        else if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        writeBytes(program.path(QStringLiteral("Bob")), fileOf(playerLines(5, {})));
+        load(window, QStringLiteral("Bob"));
+        const QString bobTitle = window.windowTitle();
+        window.Entree->setCaption(QStringLiteral("Qui joue ?"));
+        const QString message = errorOf([&window] { load(window, QStringLiteral("Dossier")); });
+        QVERIFY2(message.isNull(), qPrintable(message));
+        QCOMPARE(window.Entree->caption(), QString());
+        QCOMPARE(window.ListBox1->count(), 0);
+        QCOMPARE(window.state.playerName, QStringLiteral("Dossier"));
+        QCOMPARE(window.state.level, 5);
+        QVERIFY(window.BitBtn1->isEnabled());
+        QCOMPARE(window.windowTitle(), bobTitle);
+        window.BitBtn1Click();
+        QVERIFY(!window.Entree->isHidden());
+    }
+
+    // A save that fails leaves every byte of the player folder as it was and the game unsaved; once the fault
+    // is mended the next save of the same game writes its line, once.
+    void saveFault_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<int>("historyLines");
+        QTest::addColumn<qint64>("leaveFree");
+        QTest::newRow("full disk, small history") << Fault::FullDisk << 2 << qint64(0);
+        QTest::newRow("full disk, large history") << Fault::FullDisk << 600 << qint64(0);
+        QTest::newRow("nearly full disk, large history cut short") << Fault::FullDisk << 600 << qint64(8192);
+        QTest::newRow("nearly full disk, history under Qt's write buffer cut short") << Fault::FullDisk << 250 << qint64(4096);
+        QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << 2 << qint64(0);
+        QTest::newRow("read-only folder, large history") << Fault::ReadOnlyFolder << 600 << qint64(0);
+        QTest::newRow("player file replaced by a folder") << Fault::FileIsFolder << 2 << qint64(0);
+        QTest::newRow("player folder removed") << Fault::FolderRemoved << 2 << qint64(0);
+    }
+
+    void saveFault()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(int, historyLines);
+        QFETCH(qint64, leaveFree);
+        Program program;
+        TForm1 &window = *program.window;
+        std::optional<TmpfsMount> mount;
+        if (needsMount(fault)) {
+            mount.emplace(program.folder());
+            if (!mount->mounted())
+                QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN): ") +
+                                 mount->failure()));
+        }
+        const QString name = QStringLiteral("Anna");
+        const QStringList history = historyOf(historyLines);
+        writeBytes(program.path(name), fileOf(playerLines(3, history)));
+        load(window, name);
+        playGame(window, 12);
+        QVERIFY(applyFault(fault, program.folder(), name, leaveFree, mount ? &*mount : nullptr));
+        const auto before = snapshot(program.folder());
+
+        const QString message = errorOf([&window] { window.enregistrer(window.state.playerName, newLine); });
+        QVERIFY2(message.startsWith(QStringLiteral("Impossible d'enregistrer le fichier du joueur « ./Eleves/TRLN1/Anna »")),
+                 qPrintable(message));
+        // Qt names no reason for a short write: the pupil's teacher still reads one, in French.
+        QVERIFY2(!message.contains(QStringLiteral("Unknown error")), qPrintable(message));
+        QCOMPARE(snapshot(program.folder()), before);
+        QCOMPARE(window.state.resultSaved, 0);
+        QCOMPARE(items(window.ListBox1), playerLines(3, history));
+
+        QVERIFY(mendFault(fault, program.folder(), name, mount ? &*mount : nullptr));
+        window.enregistrer(window.state.playerName, newLine);
+        QCOMPARE(fileBytes(program.path(name)), fileOf(playerLines(3, history + QStringList{newLine})));
+        QCOMPARE(window.state.resultSaved, 1);
+    }
+
+    // A registration that cannot write creates no file, leaves no temporary file and changes no list.
+    void registrationFault_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::newRow("full disk") << Fault::FullDisk;
+        QTest::newRow("read-only folder") << Fault::ReadOnlyFolder;
+        QTest::newRow("player folder removed") << Fault::FolderRemoved;
+    }
+
+    void registrationFault()
+    {
+        QFETCH(Fault, fault);
+        Program program;
+        TForm1 &window = *program.window;
+        std::optional<TmpfsMount> mount;
+        if (needsMount(fault)) {
+            mount.emplace(program.folder());
+            if (!mount->mounted())
+                QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here (needs root or CAP_SYS_ADMIN): ") +
+                                 mount->failure()));
+        }
+        window.Edit2->setText(QStringLiteral("Anna"));
+        window.Button5Click();
+        QVERIFY(applyFault(fault, program.folder(), QString(), 0, mount ? &*mount : nullptr));
+        const auto before = snapshot(program.folder());
+        window.Edit2->setText(QStringLiteral("Nina"));
+        const QString message = errorOf([&window] { window.Button5Click(); });
+        QVERIFY2(message.startsWith(QStringLiteral("Impossible de créer le fichier du joueur « ./Eleves/TRLN1/Nina »")),
+                 qPrintable(message));
+        QCOMPARE(snapshot(program.folder()), before);
+        QCOMPARE(listNames(window.ComboBox1), QStringList{QStringLiteral("Anna")});
+        QCOMPARE(window.state.playerName, QStringLiteral("Anna"));
+        QCOMPARE(window.ListBox1->count(), 3);
+    }
+};
+
+QTEST_MAIN(PlayerFilesWindowTest)
+#include "tst_playerfiles_window.moc"
