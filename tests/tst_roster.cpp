@@ -77,7 +77,7 @@ void preparePlayerFolder(const TemporaryWorkDir &dir, const QStringList &files, 
         writeBytes(dir.playerFolder() + file, playedFile);
 }
 
-std::unique_ptr<TForm1> shownWindow()
+std::unique_ptr<TForm1> activeSelectionScreen()
 {
     auto window = createWindow();
     window->show();
@@ -232,7 +232,7 @@ void RosterTest::registeredNameTakesItsSortedPlace()
     TemporaryWorkDir dir;
     preparePlayerFolder(dir, {QStringLiteral("Carl"), QStringLiteral("Émile"), QStringLiteral("bob")},
                         {QStringLiteral("Photos")});
-    auto window = shownWindow();
+    auto window = activeSelectionScreen();
     QTest::mouseDClick(window->Edit2, Qt::LeftButton);
     QTest::keyClicks(window->Edit2, QStringLiteral("Dora"));
 
@@ -281,7 +281,7 @@ void RosterTest::doubleClickEmptiesTheField()
     QFETCH(bool, withPresses);
 
     TemporaryWorkDir dir;
-    auto window = shownWindow();
+    auto window = activeSelectionScreen();
     window->Edit2->setText(text);
     window->ComboBox1->setFocus();
 
@@ -301,8 +301,10 @@ void RosterTest::doubleClickEmptiesTheField()
 void RosterTest::typedNameLoadsOnceComplete()
 {
     TemporaryWorkDir dir;
-    preparePlayerFolder(dir, {QStringLiteral("Anna")});
+    preparePlayerFolder(dir, {QStringLiteral("Anna"), QStringLiteral("Bob")});
     auto window = createWindow();
+    typeInPlayerList(*window, QStringLiteral("Bob"));
+    QCOMPARE(window->ListBox1->count(), 5);
     refuseARegistration(*window);
     QStringList seen;
     // Connected after the window's own handler, so it sees what each change has done.
