@@ -4,6 +4,7 @@
 # game, the end-of-game message, the end panel, the player file, "Continuer", then "Quitter" in the menu.
 #
 # Usage: test_whole_game.sh PATH-OF-TIRELUNE
+# With WHOLE_GAME_KEEP=1 the temporary folder, with a picture of every question read, stays after a pass too.
 set -u
 
 binary=${1:?usage: test_whole_game.sh PATH-OF-TIRELUNE}
@@ -49,7 +50,11 @@ cleanup() {
         kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null
     fi
-    [ "$passed" = 1 ] && rm -rf "$tmp"
+    if [ "$passed" = 1 ] && [ "${WHOLE_GAME_KEEP:-0}" != 1 ]; then
+        rm -rf "$tmp"
+    elif [ "$passed" = 1 ]; then
+        log "files kept in $tmp"
+    fi
 }
 trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM
@@ -110,6 +115,14 @@ find_word() {
             '$12 == word { printf "%d %d\n", x + ($7 + $9 / 2) / 3, y + ($8 + $10 / 2) / 3; exit }'
 }
 
+# The score over the gauge: black digits over a lime bar or a magenta field, the only black there.
+read_score() {
+    import -window root -crop "311x87+$gauge_x+$gauge_y" +repage "$tmp/gauge.png" 2>/dev/null || return 1
+    "$magick_convert" "$tmp/gauge.png" -separate -evaluate-sequence max -threshold 40% -scale 200% \
+        -bordercolor white -border 20 "$tmp/gauge_digits.png" || return 1
+    tesseract "$tmp/gauge_digits.png" stdout --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null | tr -d ' \n'
+}
+
 # The question picture (Image1) as a PPM file, for the reader.
 shoot_picture() {
     import -window root -crop "911x315+$picture_x+$picture_y" +repage -depth 8 "ppm:$1" 2>/dev/null
@@ -130,14 +143,14 @@ click() { xdotool mousemove --sync "$1" "$2" click 1; }
 
 # Waits up to $1 seconds, polling every 0.1 s, for the command in the other arguments to succeed.
 wait_for() {
-    local limit=$(($1 * 10))
+    local deadline=$(($(elapsed) + $1 * 1000))
     shift
-    for _ in $(seq "$limit"); do
+    while :; do
         "$@" && return 0
         program_alive || fail "the program ended unexpectedly"
+        [ "$(elapsed)" -ge "$deadline" ] && return 1
         sleep 0.1
     done
-    return 1
 }
 
 # --- start the program in an empty working folder -----------------------------------------------------------------
@@ -169,6 +182,8 @@ picture_x=$((group_x + 23))
 picture_y=$((group_y + 51))
 start_x=$((group_x + 49))
 start_y=$((group_y + 430))
+gauge_x=$((group_x + 344 + 253))
+gauge_y=$((group_y + 447 + 8))
 fini_x=$((group_x + 226))
 fini_y=$((group_y + 3))
 player_file=$work/Eleves/TRLN1/$pupil
@@ -242,6 +257,7 @@ while :; do
     uncertain_in_a_row=0
     [ $(($(elapsed) - game_started)) -ge "$typing_ms" ] && break
     questions=$((questions + 1))
+    [ "${WHOLE_GAME_KEEP:-0}" = 1 ] && "$magick_convert" "$tmp/question.ppm" "$tmp/question_$questions.png"
     xdotool type --delay 30 "$answer"
     xdotool key Return
     if ! wait_for 3 answer_checked; then
@@ -282,6 +298,11 @@ log "the message reads: $(echo "$message" | tr '\n' '|')"
 echo "$message" | grep -qF "C'est fini pour cette fois." || fail "the message is not \"C'est fini pour cette fois.\""
 fini_shown() { pixel_is $((fini_x + 20)) $((fini_y + 20)) 48 170 0; }
 fini_shown && fail "the end panel shows while the message is still open"
+# Behind the message the gauge shows the bar of 100 ticks, up to 2 pixels below its top, and the final score.
+pixel_is $((gauge_x + 290)) $((gauge_y + 4)) 0 255 0 || fail "the gauge does not show the full bar at the end"
+gauge_score=$(read_score)
+log "the gauge shows the score \"$gauge_score\""
+[ "$gauge_score" = "$right" ] || fail "the gauge shows \"$gauge_score\", not the $right points scored"
 xdotool windowfocus --sync "$box" && xdotool key Return
 message_closed() { [ -z "$(other_windows)" ]; }
 wait_for 5 message_closed || fail "Enter did not close the message"
