@@ -2,11 +2,277 @@
 
 #include "tables.h"
 
-QImage composeQuestionPicture(QSize size, const QString &, const QString &, qint32, qint32, quint8, bool)
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr QPoint barCorner{110, 90};
+constexpr int coverTop = 94;
+constexpr QSize coverSize{608, 130};
+constexpr quint8 coverFade = 70;
+constexpr QPoint veilCorner{50, 50};
+constexpr QSize veilMargin{140, 115};
+constexpr int veilFrame = 5;
+constexpr int maxTokens = int(tokenX.size());
+
+const QColor amber{255, 192, 0, 255};
+const QColor shadowColour{5, 2, 0, 88};
+const QColor questionColour{1, 19, 2, 255};
+const QColor answerColour{25, 142, 160, 255};
+
+struct TextLine
 {
-    QImage picture(size, QImage::Format_ARGB32);
+    QString prefix;
+    int pixelSize;
+    QPoint shadowCorner;
+    QPoint lineCorner;
+    QColor colour;
+};
+
+const TextLine questionLine{QStringLiteral("Calcule  "), 36, {153, 3}, {150, 1}, questionColour};
+const TextLine answerLine{QStringLiteral("C'est  "), 65, {93, 159}, {90, 155}, answerColour};
+
+QRect rectBetween(int x1, int y1, int x2, int y2)
+{
+    return QRect(QPoint(x1, y1), QSize(x2 - x1, y2 - y1));
+}
+
+// Everything is laid premultiplied: that is the form QPainter blends without converting first.
+QImage premultiplied(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+struct EmbeddedPictures
+{
+    QImage bar;
+    QImage token;
+    QImage cache;
+};
+
+EmbeddedPictures decodeEmbeddedPictures()
+{
+    return {premultiplied(QImage(QStringLiteral(":/bar0"))), premultiplied(QImage(QStringLiteral(":/jeton"))),
+            QImage(QStringLiteral(":/cache"))};
+}
+
+QImage barWithTokens(const EmbeddedPictures &pictures, qint32 a)
+{
+    QImage bar = pictures.bar.copy();
+    QPainter painter(&bar);
+    for (int i = 0; i < std::min(a, maxTokens); ++i)
+        painter.drawImage(tokenX[std::size_t(i)], tokenTop, pictures.token);
+    return bar;
+}
+
+// The fade covers the picture's own area, which in practice holds the whole cover.
+QImage fadedCover(const EmbeddedPictures &pictures, QSize pictureSize)
+{
+    QImage cover = pictures.cache.scaled(coverSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    eraseAlpha(cover, QRect(QPoint(0, 0), pictureSize), coverFade);
+    return premultiplied(cover);
+}
+
+QImage veil(QSize pictureSize, quint8 e)
+{
+    QImage veil(pictureSize - veilMargin, QImage::Format_ARGB32);
+    veil.fill(amber);
+    eraseAlpha(veil, rectBetween(veilFrame, veilFrame, veil.width() - veilFrame, veil.height() - veilFrame), e);
+    return premultiplied(veil);
+}
+
+struct Layers
+{
+    QImage bar;
+    QImage cover;
+    QImage veil;
+};
+
+// A few values kept by key, made on first use; when full it starts again, which bounds what odd keys can cost.
+template <typename Key, typename Value, std::size_t maxKept>
+class KeptValues
+{
+public:
+    template <typename Make>
+    const Value &get(const Key &key, Make make)
+    {
+        auto found = m_values.find(key);
+        if (found == m_values.end()) {
+            if (m_values.size() >= maxKept)
+                m_values.clear();
+            found = m_values.emplace(key, make()).first;
+        }
+        return found->second;
+    }
+
+private:
+    std::map<Key, Value> m_values;
+};
+
+// One glyph filled in one colour, premultiplied, and where its top-left corner lies from the pen.
+struct GlyphPicture
+{
+    QImage image;
+    QPoint offset;
+};
+
+GlyphPicture paintGlyph(const QRawFont &font, quint32 glyph, const QColor &colour)
+{
+    const QPainterPath outline = font.pathForGlyph(glyph);
+    if (outline.isEmpty())
+        return {};
+    const QRect bounds = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-bounds.topLeft());
+    painter.fillPath(outline, colour);
+    return {image, bounds.topLeft()};
+}
+
+// Qt fills letters as large as the answer line's from their outlines at every call, which is slow; here each
+// glyph is filled once per colour and laid as a picture from then on. Kept glyphs also keep the text the same
+// from call to call: Qt takes the outlines from a font face it shares with the window's own labels, and what
+// those drew last nudges them.
+class GlyphPictures
+{
+public:
+    const GlyphPicture &glyph(const QRawFont &font, quint32 index, const QColor &colour)
+    {
+        return m_pictures.get({font.familyName(), font.styleName(), int(font.pixelSize()), index, colour.rgba()},
+                              [&] { return paintGlyph(font, index, colour); });
+    }
+
+private:
+    KeptValues<std::tuple<QString, QString, int, quint32, QRgb>, GlyphPicture, 1024> m_pictures;
+};
+
+struct PlacedGlyph
+{
+    QRawFont font;
+    quint32 index;
+    QPoint pen; // from the top-left corner of the line
+};
+
+std::vector<PlacedGlyph> placeGlyphs(const QFont &font, const QString &text)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    // The corners name the top of the line; the glyphs stand on the baseline.
+    const int ascent = QFontMetrics(font).ascent();
+    std::vector<PlacedGlyph> placed;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            placed.push_back({run.rawFont(), indexes[i], QPoint(qRound(positions[i].x()), ascent)});
+    }
+    return placed;
+}
+
+void writeGlyphs(QPainter &painter, GlyphPictures &pictures, const std::vector<PlacedGlyph> &glyphs, QPoint corner,
+                 const QColor &colour, int pixelSize)
+{
+    const int right = painter.device()->width();
+    for (const PlacedGlyph &glyph : glyphs) {
+        const QPoint pen = corner + glyph.pen;
+        // No glyph reaches back further left than its own size: whatever starts further right is cut off anyway.
+        if (pen.x() - pixelSize >= right)
+            continue;
+        const GlyphPicture &picture = pictures.glyph(glyph.font, glyph.index, colour);
+        if (!picture.image.isNull())
+            painter.drawImage(pen + picture.offset, picture.image);
+    }
+}
+
+void writeLine(QPainter &painter, GlyphPictures &pictures, const TextLine &line, const QString &text)
+{
+    const std::vector<PlacedGlyph> glyphs = placeGlyphs(questionPictureFont(line.pixelSize), line.prefix + text);
+    writeGlyphs(painter, pictures, glyphs, line.shadowCorner, shadowColour, line.pixelSize);
+    writeGlyphs(painter, pictures, glyphs, line.lineCorner, line.colour, line.pixelSize);
+}
+
+QImage layPicture(QSize size, const Layers &layers, GlyphPictures &glyphs, const QString &questionText,
+                  const QString &answerText, qint32 a, qint32 b, bool showCover)
+{
+    QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawImage(barCorner, layers.bar);
+    if (showCover)
+        painter.drawImage(coverX(a, b), coverTop, layers.cover);
+    painter.drawImage(veilCorner, layers.veil);
+    writeLine(painter, glyphs, questionLine, questionText);
+    writeLine(painter, glyphs, answerLine, answerText);
     return picture;
+}
+
+// The layers that do not depend on the texts, kept for each value a game uses: while the pupil types only the
+// texts change, and a new question only picks other tokens and another veil. Keeping them changes no pixel, and
+// only the GUI thread draws.
+class LayerCache
+{
+public:
+    Layers layers(QSize size, qint32 a, quint8 e)
+    {
+        static const EmbeddedPictures pictures = decodeEmbeddedPictures();
+        const qint32 tokens = std::clamp(a, 0, maxTokens);
+        return {m_bars.get(tokens, [&] { return barWithTokens(pictures, tokens); }),
+                m_covers.get({size.width(), size.height()}, [&] { return fadedCover(pictures, size); }),
+                m_veils.get({size.width(), size.height(), e}, [&] { return veil(size, e); })};
+    }
+
+private:
+    KeptValues<qint32, QImage, maxTokens + 1> m_bars;
+    KeptValues<std::pair<int, int>, QImage, 2> m_covers;
+    KeptValues<std::tuple<int, int, quint8>, QImage, 8> m_veils;
+};
+
+} // namespace
+
+QImage composeQuestionPicture(QSize size, const QString &questionText, const QString &answerText, qint32 a,
+                              qint32 b, quint8 e, bool showCover)
+{
+    static LayerCache cache;
+    static GlyphPictures glyphs;
+    return layPicture(size, cache.layers(size, a, e), glyphs, questionText, answerText, a, b, showCover);
+}
+
+QImage composeQuestionPictureAfresh(QSize size, const QString &questionText, const QString &answerText, qint32 a,
+                                    qint32 b, quint8 e, bool showCover)
+{
+    const EmbeddedPictures pictures = decodeEmbeddedPictures();
+    const Layers layers{barWithTokens(pictures, a), fadedCover(pictures, size), veil(size, e)};
+    GlyphPictures glyphs;
+    return layPicture(size, layers, glyphs, questionText, answerText, a, b, showCover);
+}
+
+QFont questionPictureFont(int pixelSize)
+{
+    QFont font(QStringLiteral("Ubuntu"));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    // Whole-pixel advances, so that every glyph lands on the pixel grid and one picture of it serves anywhere.
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
 }
 
 qint32 coverX(qint32 a, qint32 b)
@@ -16,4 +282,17 @@ qint32 coverX(qint32 a, qint32 b)
     return tokenX[std::size_t(a - b)] + 106;
 }
 
-void eraseAlpha(QImage &, const QRect &, quint8) {}
+void eraseAlpha(QImage &image, const QRect &rect, quint8 e)
+{
+    if (image.format() != QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_ARGB32);
+    const QRect area = rect & image.rect();
+    const quint32 keep = 256u - e;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const quint32 alpha = quint32(qAlpha(line[x])) * keep / 256u;
+            line[x] = alpha == 0 ? 0u : (line[x] & 0x00FFFFFFu) | (alpha << 24);
+        }
+    }
+}

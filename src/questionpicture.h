@@ -1,18 +1,29 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
 
 // The question picture: the bar with a tokens, b of them under the cover, the amber veil whose inside is
-// erased by e, the question line and the answer line.
+// erased by e, the question line and the answer line. Opaque, of the given size; a and b are both 0 (no question
+// posed yet) or 1 <= b <= a <= 10. The layers that do not depend on the texts are kept between calls.
 QImage composeQuestionPicture(QSize size, const QString &questionText, const QString &answerText, qint32 a,
                               qint32 b, quint8 e, bool showCover);
 
-// Where the cover's left edge lies so that it hides exactly b of the a tokens.
+// The same picture with every layer decoded and built again for this call alone; it must equal
+// composeQuestionPicture pixel for pixel, which is what lets the kept layers be trusted.
+QImage composeQuestionPictureAfresh(QSize size, const QString &questionText, const QString &answerText, qint32 a,
+                                    qint32 b, quint8 e, bool showCover);
+
+// The font of the two lines: 36 pixels for the question, 65 for the answer.
+QFont questionPictureFont(int pixelSize);
+
+// Where the cover's left edge lies so that it hides exactly b of the a tokens (same range as above).
 qint32 coverX(qint32 a, qint32 b);
 
-// Lowers the alpha of every pixel inside the rectangle to alpha * (256 - e) / 256, rounded down; a pixel whose
-// alpha reaches 0 becomes fully transparent. The image must be in QImage::Format_ARGB32.
+// Lowers the alpha of every pixel of rect (as QRect counts them, clipped to the image) to
+// alpha * (256 - e) / 256, rounded down; a pixel whose alpha reaches 0 becomes fully transparent, colour and all.
+// Works on straight (not premultiplied) alpha: an image in another format is converted to QImage::Format_ARGB32.
 void eraseAlpha(QImage &image, const QRect &rect, quint8 e);

@@ -1,0 +1,504 @@
+#include "questionpicture.h"
+#include "tables.h"
+#include "testsupport.h"
+#include "unit1.h"
+#include "widgets.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+const QSize pictureSize{911, 315};
+constexpr int tolerance = 3;
+const QRgb amber = qRgb(255, 192, 0);
+
+// A colour mixed in floating point, so that the expectation does not share the painter's integer rounding.
+struct Mix
+{
+    double red;
+    double green;
+    double blue;
+};
+
+Mix mixOf(QRgb colour)
+{
+    return {double(qRed(colour)), double(qGreen(colour)), double(qBlue(colour))};
+}
+
+Mix over(const Mix &below, QRgb colour, int alpha)
+{
+    const double share = alpha / 255.0;
+    return {qRed(colour) * share + below.red * (1 - share), qGreen(colour) * share + below.green * (1 - share),
+            qBlue(colour) * share + below.blue * (1 - share)};
+}
+
+bool near(QRgb actual, const Mix &expected)
+{
+    return std::abs(qRed(actual) - expected.red) <= tolerance && std::abs(qGreen(actual) - expected.green) <= tolerance &&
+           std::abs(qBlue(actual) - expected.blue) <= tolerance;
+}
+
+QString describe(QRgb actual, const Mix &expected)
+{
+    return QStringLiteral("got (%1, %2, %3), expected (%4, %5, %6)")
+        .arg(qRed(actual))
+        .arg(qGreen(actual))
+        .arg(qBlue(actual))
+        .arg(expected.red, 0, 'f', 1)
+        .arg(expected.green, 0, 'f', 1)
+        .arg(expected.blue, 0, 'f', 1);
+}
+
+struct Question
+{
+    QString questionText;
+    QString answerText;
+    qint32 a = 0;
+    qint32 b = 0;
+    quint8 e = 88;
+    bool showCover = true;
+};
+
+QImage compose(const Question &q, QSize size = pictureSize)
+{
+    return composeQuestionPicture(size, q.questionText, q.answerText, q.a, q.b, q.e, q.showCover);
+}
+
+// The layers as the pictures give them, straight alpha, laid by hand: the model the picture is checked against.
+class LayerModel
+{
+public:
+    explicit LayerModel(const Question &q) : m_q(q)
+    {
+        m_cover = QImage(QStringLiteral(":/cache"))
+                      .scaled(608, 130, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_ARGB32);
+    }
+
+    Mix at(int x, int y) const
+    {
+        Mix colour = mixOf(qRgb(255, 255, 255));
+        const QPoint inBar(x - 110, y - 90);
+        if (m_bar.rect().contains(inBar)) {
+            colour = mixOf(m_bar.pixel(inBar));
+            for (int i = 0; i < m_q.a; ++i) {
+                const QPoint inToken = inBar - QPoint(tokenX[std::size_t(i)], 9);
+                if (m_token.rect().contains(inToken))
+                    colour = over(colour, m_token.pixel(inToken), qAlpha(m_token.pixel(inToken)));
+            }
+        }
+        const QPoint inCover(x - coverX(m_q.a, m_q.b), y - 94);
+        if (m_q.showCover && m_cover.rect().contains(inCover)) {
+            const QRgb pixel = m_cover.pixel(inCover);
+            colour = over(colour, pixel, qAlpha(pixel) * 186 / 256);
+        }
+        const QPoint inVeil(x - 50, y - 50);
+        if (QRect(0, 0, 771, 200).contains(inVeil)) {
+            const bool inside = QRect(5, 5, 761, 190).contains(inVeil);
+            colour = over(colour, amber, inside ? 255 * (256 - m_q.e) / 256 : 255);
+        }
+        return colour;
+    }
+
+private:
+    Question m_q;
+    QImage m_bar{QStringLiteral(":/bar0")};
+    QImage m_token = QImage(QStringLiteral(":/jeton")).convertToFormat(QImage::Format_ARGB32);
+    QImage m_cover;
+};
+
+// Where a line and its shadow may leave ink, from the given part of its text on; a little wider than the
+// advance for the glyphs' overhang.
+QRect lineBox(int pixelSize, QPoint lineCorner, QPoint shadowCorner, const QString &before, const QString &part)
+{
+    const QFontMetrics metrics(questionPictureFont(pixelSize));
+    const int start = metrics.horizontalAdvance(before);
+    const QRect line(lineCorner + QPoint(start, 0), QSize(metrics.horizontalAdvance(part), metrics.height()));
+    return line.united(line.translated(shadowCorner - lineCorner)).adjusted(-3, -3, 3, 3);
+}
+
+QRect questionBox(const QString &before, const QString &part)
+{
+    return lineBox(36, {150, 1}, {153, 3}, before, part);
+}
+
+QRect answerBox(const QString &before, const QString &part)
+{
+    return lineBox(65, {90, 155}, {93, 159}, before, part);
+}
+
+int brightness(QRgb colour)
+{
+    return qRed(colour) + qGreen(colour) + qBlue(colour);
+}
+
+// The veil as the picture builds it: amber, its inside erased.
+QImage erasedVeil(quint8 e)
+{
+    QImage veil(771, 200, QImage::Format_ARGB32);
+    veil.fill(amber);
+    eraseAlpha(veil, QRect(QPoint(5, 5), QPoint(765, 194)), e);
+    return veil;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Question)
+
+class QuestionPictureTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void coverHidesExactlyTheSubtrahend_data();
+    void coverHidesExactlyTheSubtrahend();
+    void eraseLowersAlphaInsideTheRectangle_data();
+    void eraseLowersAlphaInsideTheRectangle();
+    void veilKeepsItsFrame_data();
+    void veilKeepsItsFrame();
+    void layersMixSourceOver_data();
+    void layersMixSourceOver();
+    void coverLiesUnveiledBesideTheVeil_data();
+    void coverLiesUnveiledBesideTheVeil();
+    void withoutCoverNoCoverIsDrawn();
+    void beforeAnyQuestionTheBarIsEmpty();
+    void textLinesDarkenOnlyTheirBoxes();
+    void longAnswerIsCutAtTheRightEdge();
+    void keptLayersGiveTheSamePixels();
+    void samePictureWhateverWasDrawnBefore();
+    void windowKeepsThePictureAcrossRepaints();
+};
+
+void QuestionPictureTest::coverHidesExactlyTheSubtrahend_data()
+{
+    QTest::addColumn<qint32>("a");
+    QTest::addColumn<qint32>("b");
+    QTest::addColumn<qint32>("expected");
+    // Row a, columns b = 1..a; the negative ones and 48 hide the leftmost tokens.
+    const std::array<std::array<qint32, 10>, 10> table{{
+        {114},
+        {172, 114},
+        {229, 172, 114},
+        {287, 229, 172, 114},
+        {344, 287, 229, 172, 114},
+        {422, -375, -317, -260, -182, -125},
+        {479, 422, -317, -260, -182, -125, -67},
+        {537, 479, 422, -260, -182, -125, -67, -9},
+        {595, 537, 479, 422, -182, -125, -67, -9, 48},
+        {652, 595, 537, 479, 422, -125, -67, -9, 48, 114},
+    }};
+    for (qint32 a = 1; a <= 10; ++a)
+        for (qint32 b = 1; b <= a; ++b)
+            QTest::addRow("%d-%d", a, b) << a << b << table[std::size_t(a - 1)][std::size_t(b - 1)];
+    QTest::newRow("no question yet") << 0 << 0 << 114;
+}
+
+void QuestionPictureTest::coverHidesExactlyTheSubtrahend()
+{
+    QFETCH(qint32, a);
+    QFETCH(qint32, b);
+    QFETCH(qint32, expected);
+    QCOMPARE(coverX(a, b), expected);
+}
+
+void QuestionPictureTest::eraseLowersAlphaInsideTheRectangle_data()
+{
+    QTest::addColumn<QRgb>("pixel");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<int>("e");
+    QTest::addColumn<QRgb>("insideAfter");
+    const QRect whole(0, 0, 6, 4);
+    QTest::newRow("alpha 100 by 70") << qRgba(10, 20, 30, 100) << whole << 70 << qRgba(10, 20, 30, 72);
+    QTest::newRow("opaque by 1") << qRgba(10, 20, 30, 255) << whole << 1 << qRgba(10, 20, 30, 254);
+    QTest::newRow("alpha 1 by 1 clears colour") << qRgba(10, 20, 30, 1) << whole << 1 << qRgba(0, 0, 0, 0);
+    QTest::newRow("opaque by 255 clears colour") << qRgba(10, 20, 30, 255) << whole << 255 << qRgba(0, 0, 0, 0);
+    QTest::newRow("by 0 keeps all") << qRgba(10, 20, 30, 77) << whole << 0 << qRgba(10, 20, 30, 77);
+    QTest::newRow("part of the image") << qRgba(10, 20, 30, 255) << QRect(1, 1, 3, 2) << 70
+                                       << qRgba(10, 20, 30, 185);
+    QTest::newRow("clipped at the bottom right") << qRgba(10, 20, 30, 255) << QRect(4, 2, 10, 10) << 70
+                                                 << qRgba(10, 20, 30, 185);
+    QTest::newRow("clipped at the top left") << qRgba(10, 20, 30, 255) << QRect(-5, -5, 7, 6) << 70
+                                             << qRgba(10, 20, 30, 185);
+    QTest::newRow("wholly outside") << qRgba(10, 20, 30, 255) << QRect(6, 0, 3, 3) << 70 << qRgba(10, 20, 30, 185);
+}
+
+void QuestionPictureTest::eraseLowersAlphaInsideTheRectangle()
+{
+    QFETCH(QRgb, pixel);
+    QFETCH(QRect, rect);
+    QFETCH(int, e);
+    QFETCH(QRgb, insideAfter);
+    QImage image(6, 4, QImage::Format_ARGB32);
+    image.fill(pixel);
+    eraseAlpha(image, rect, quint8(e));
+    QCOMPARE(image.format(), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb expected = rect.contains(x, y) ? insideAfter : pixel;
+            QVERIFY2(image.pixel(x, y) == expected,
+                     qPrintable(QStringLiteral("(%1, %2): %3 instead of %4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(image.pixel(x, y), 8, 16)
+                                    .arg(expected, 8, 16)));
+        }
+}
+
+void QuestionPictureTest::veilKeepsItsFrame_data()
+{
+    QTest::addColumn<int>("e");
+    QTest::addColumn<int>("insideAlpha");
+    QTest::newRow("display mode 2") << 2 << 253;
+    QTest::newRow("display modes 1 and 12") << 70 << 185;
+    QTest::newRow("before any question") << 88 << 167;
+    QTest::newRow("wrong answer") << 120 << 135;
+    QTest::newRow("right answer") << 255 << 0;
+}
+
+// The veil alone, every pixel, then the same veil as the picture shows it over the white background, where the
+// blue channel tells its alpha: amber has none, white all.
+void QuestionPictureTest::veilKeepsItsFrame()
+{
+    QFETCH(int, e);
+    QFETCH(int, insideAlpha);
+    const QImage veil = erasedVeil(quint8(e));
+    const QRgb insideColour = insideAlpha == 0 ? 0u : (amber & 0xFFFFFFu) | (QRgb(insideAlpha) << 24);
+    for (int y = 0; y < veil.height(); ++y)
+        for (int x = 0; x < veil.width(); ++x) {
+            const bool inside = x >= 5 && x < 766 && y >= 5 && y < 195;
+            if (veil.pixel(x, y) != (inside ? insideColour : amber))
+                QFAIL(qPrintable(QStringLiteral("veil pixel (%1, %2) is %3").arg(x).arg(y).arg(veil.pixel(x, y), 8, 16)));
+        }
+
+    const QImage picture = compose({{}, {}, 0, 0, quint8(e), true});
+    for (const int y : {55, 100, 244}) {
+        QCOMPARE(picture.pixel(52, y), amber);
+        QCOMPARE(picture.pixel(818, y), amber);
+        QVERIFY(std::abs(qBlue(picture.pixel(60, y)) - (255 - insideAlpha)) <= 1);
+        QVERIFY(std::abs(qBlue(picture.pixel(810, y)) - (255 - insideAlpha)) <= 1);
+    }
+    for (const int x : {52, 400, 818}) {
+        QCOMPARE(picture.pixel(x, 52), amber);
+        QCOMPARE(picture.pixel(x, 247), amber);
+    }
+}
+
+void QuestionPictureTest::layersMixSourceOver_data()
+{
+    QTest::addColumn<Question>("question");
+    QTest::newRow("before any question") << Question{{}, {}, 0, 0, 88, true};
+    QTest::newRow("5-1 posed, cover right of the veil") << Question{{}, {}, 5, 1, 70, true};
+    QTest::newRow("6-2 posed, cover left of the veil") << Question{{}, {}, 6, 2, 70, true};
+    QTest::newRow("3-2 display mode 2") << Question{{}, {}, 3, 2, 2, true};
+    QTest::newRow("7-3 wrong answer") << Question{{}, {}, 7, 3, 120, true};
+    QTest::newRow("9-9 right answer, first rule") << Question{{}, {}, 9, 9, 255, true};
+    QTest::newRow("10-10 right answer") << Question{{}, {}, 10, 10, 255, true};
+    QTest::newRow("10-1 cover to the picture's edge") << Question{{}, {}, 10, 1, 255, true};
+    QTest::newRow("8-3 display mode 12, no cover") << Question{{}, {}, 8, 3, 70, false};
+}
+
+// Every third pixel outside the two text lines matches the layers mixed by hand.
+void QuestionPictureTest::layersMixSourceOver()
+{
+    QFETCH(Question, question);
+    const QImage picture = compose(question);
+    QCOMPARE(picture.size(), pictureSize);
+    const LayerModel model(question);
+    const QRect questionArea = questionBox({}, QStringLiteral("Calcule  "));
+    const QRect answer = answerBox({}, QStringLiteral("C'est  "));
+    for (int y = 0; y < picture.height(); y += 3)
+        for (int x = 0; x < picture.width(); x += 3) {
+            if (questionArea.contains(x, y) || answer.contains(x, y))
+                continue;
+            const QRgb pixel = picture.pixel(x, y);
+            QCOMPARE(qAlpha(pixel), 255);
+            if (!near(pixel, model.at(x, y)))
+                QFAIL(qPrintable(QStringLiteral("(%1, %2): ").arg(x).arg(y) + describe(pixel, model.at(x, y))));
+        }
+}
+
+void QuestionPictureTest::coverLiesUnveiledBesideTheVeil_data()
+{
+    QTest::addColumn<qint32>("a");
+    QTest::addColumn<qint32>("b");
+    QTest::addColumn<int>("fromX");
+    QTest::addColumn<int>("toX");
+    QTest::newRow("5-1 right of the veil") << 5 << 1 << 821 << 910;
+    QTest::newRow("3-1 right of the veil") << 3 << 1 << 821 << 836;
+    QTest::newRow("6-2 left of the veil") << 6 << 2 << 0 << 49;
+    QTest::newRow("9-9 left of the veil") << 9 << 9 << 48 << 49;
+}
+
+// Beside the veil and below the bar the cover lies straight on the white background, at 185/255.
+void QuestionPictureTest::coverLiesUnveiledBesideTheVeil()
+{
+    QFETCH(qint32, a);
+    QFETCH(qint32, b);
+    QFETCH(int, fromX);
+    QFETCH(int, toX);
+    const QImage cover = QImage(QStringLiteral(":/cache")).scaled(608, 130, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const Mix white = mixOf(qRgb(255, 255, 255));
+    const int cx = coverX(a, b);
+    const QImage picture = compose({{}, {}, a, b, 70, true});
+    for (const int y : {94, 200, 223}) {
+        for (int x = fromX; x <= toX; ++x) {
+            const Mix expected = over(white, cover.pixel(x - cx, y - 94), 185);
+            QVERIFY2(near(picture.pixel(x, y), expected), qPrintable(describe(picture.pixel(x, y), expected)));
+            QVERIFY(picture.pixel(x, y) != qRgb(255, 255, 255));
+        }
+        if (toX < 910 && fromX > 50)
+            QCOMPARE(picture.pixel(toX + 1, y), qRgb(255, 255, 255));
+        if (fromX > 0 && fromX < 50)
+            QCOMPARE(picture.pixel(fromX - 1, y), qRgb(255, 255, 255));
+    }
+}
+
+void QuestionPictureTest::withoutCoverNoCoverIsDrawn()
+{
+    const QImage covered = compose({QStringLiteral("5 - 1"), {}, 5, 1, 70, true});
+    const QImage uncovered = compose({QStringLiteral("5 - 1"), {}, 5, 1, 70, false});
+    const QRect coverArea(coverX(5, 1), 94, 608, 130);
+    int changed = 0;
+    for (int y = 0; y < covered.height(); ++y)
+        for (int x = 0; x < covered.width(); ++x) {
+            if (!coverArea.contains(x, y))
+                QCOMPARE(uncovered.pixel(x, y), covered.pixel(x, y));
+            else if (uncovered.pixel(x, y) != covered.pixel(x, y))
+                ++changed;
+        }
+    QVERIFY(changed > coverArea.width() * coverArea.height() / 2);
+    for (int x = 821; x < 911; ++x)
+        QCOMPARE(uncovered.pixel(x, 200), qRgb(255, 255, 255));
+}
+
+// No token on any place, and the cover from x 114 on.
+void QuestionPictureTest::beforeAnyQuestionTheBarIsEmpty()
+{
+    const QImage picture = compose({{}, {}, 0, 0, 88, true});
+    const QImage withTokens = compose({{}, {}, 10, 10, 88, true});
+    const LayerModel model({{}, {}, 0, 0, 88, true});
+    for (std::size_t i = 0; i < tokenX.size(); ++i) {
+        const QPoint centre(110 + tokenX[i] + 26, 99 + 26);
+        QVERIFY(picture.pixel(centre) != withTokens.pixel(centre));
+        QVERIFY(near(picture.pixel(centre), model.at(centre.x(), centre.y())));
+    }
+    const LayerModel uncovered({{}, {}, 0, 0, 88, false});
+    for (const int y : {94, 120, 150}) {
+        QVERIFY(near(picture.pixel(113, y), uncovered.at(113, y)));
+        QVERIFY(!near(picture.pixel(114, y), uncovered.at(114, y)));
+        QVERIFY(near(picture.pixel(114, y), model.at(114, y)));
+    }
+}
+
+void QuestionPictureTest::textLinesDarkenOnlyTheirBoxes()
+{
+    const QString questionText = QStringLiteral("10 - 3");
+    const QString answerText = QStringLiteral("7");
+    const QImage blank = compose({{}, {}, 10, 3, 120, true});
+    const QImage written = compose({questionText, answerText, 10, 3, 120, true});
+    const QRect questionPart = questionBox(QStringLiteral("Calcule  "), questionText);
+    const QRect answerPart = answerBox(QStringLiteral("C'est  "), answerText);
+    int inQuestion = 0;
+    int inAnswer = 0;
+    for (int y = 0; y < blank.height(); ++y)
+        for (int x = 0; x < blank.width(); ++x) {
+            const QRgb before = blank.pixel(x, y);
+            const QRgb after = written.pixel(x, y);
+            if (before == after)
+                continue;
+            QVERIFY2(questionPart.contains(x, y) || answerPart.contains(x, y),
+                     qPrintable(QStringLiteral("(%1, %2) changed").arg(x).arg(y)));
+            // The faintest edge pixels may trade a unit between channels.
+            QVERIFY(brightness(after) <= brightness(before));
+            if (brightness(after) < brightness(before))
+                ++(questionPart.contains(x, y) ? inQuestion : inAnswer);
+        }
+    QVERIFY(inQuestion > 100);
+    QVERIFY(inAnswer > 100);
+}
+
+void QuestionPictureTest::longAnswerIsCutAtTheRightEdge()
+{
+    const QString answerText(300, QLatin1Char('8'));
+    const QImage blank = compose({QStringLiteral("3 - 1"), {}, 3, 1, 255, true});
+    const QImage written = compose({QStringLiteral("3 - 1"), answerText, 3, 1, 255, true});
+    QCOMPARE(written.size(), pictureSize);
+    const QRect answerRows = answerBox({}, QStringLiteral("C'est  "));
+    bool reachesTheEdge = false;
+    for (int y = 0; y < blank.height(); ++y)
+        for (int x = 0; x < blank.width(); ++x) {
+            if (blank.pixel(x, y) == written.pixel(x, y))
+                continue;
+            QVERIFY2(y >= answerRows.top() && y <= answerRows.bottom(),
+                     qPrintable(QStringLiteral("(%1, %2) changed").arg(x).arg(y)));
+            reachesTheEdge = reachesTheEdge || x == blank.width() - 1;
+        }
+    QVERIFY(reachesTheEdge);
+}
+
+// Calls in the order a game makes them, sizes and values changing, each against a picture built afresh.
+void QuestionPictureTest::keptLayersGiveTheSamePixels()
+{
+    const std::vector<std::pair<QSize, Question>> calls{
+        {pictureSize, {{}, {}, 0, 0, 88, true}},
+        {pictureSize, {QStringLiteral("6 - 2"), {}, 6, 2, 70, true}},
+        {pictureSize, {QStringLiteral("6 - 2"), QStringLiteral("4"), 6, 2, 70, true}},
+        {pictureSize, {QStringLiteral("6 - 2"), QStringLiteral("4"), 6, 2, 255, true}},
+        {pictureSize, {QStringLiteral("7 - 5"), {}, 7, 5, 2, true}},
+        {pictureSize, {QStringLiteral("7 - 5"), QStringLiteral("3"), 7, 5, 120, true}},
+        {pictureSize, {QStringLiteral("8 - 3"), {}, 8, 3, 70, false}},
+        {QSize(500, 200), {QStringLiteral("8 - 3"), QStringLiteral("5"), 8, 3, 70, false}},
+        {QSize(500, 200), {QStringLiteral("8 - 3"), QStringLiteral("5"), 8, 3, 70, true}},
+        {pictureSize, {QStringLiteral("8 - 3"), QStringLiteral("5"), 8, 3, 70, true}},
+        {QSize(120, 100), {QStringLiteral("8 - 3"), QStringLiteral("5"), 8, 3, 70, true}},
+    };
+    for (const auto &[size, q] : calls) {
+        const QImage kept = composeQuestionPicture(size, q.questionText, q.answerText, q.a, q.b, q.e, q.showCover);
+        const QImage afresh =
+            composeQuestionPictureAfresh(size, q.questionText, q.answerText, q.a, q.b, q.e, q.showCover);
+        QCOMPARE(kept.size(), size);
+        QVERIFY2(kept == afresh, qPrintable(QStringLiteral("%1 - %2, e %3").arg(q.a).arg(q.b).arg(q.e)));
+    }
+}
+
+// The text of one call must not depend on the glyphs rendered before it, by other pictures or by the window's
+// labels in the same face at their own sizes.
+void QuestionPictureTest::samePictureWhateverWasDrawnBefore()
+{
+    const Question posed{QStringLiteral("10 - 3"), QStringLiteral("7"), 10, 3, 120, true};
+    const QImage first = compose(posed);
+    QImage label(400, 40, QImage::Format_ARGB32_Premultiplied);
+    QFont labelFont(QStringLiteral("Ubuntu"), 19);
+    labelFont.setBold(true);
+    for (const QString &text : {QStringLiteral("ABCDEFGHIJKLM"), QStringLiteral("nopqrstuvwxyz"),
+                                QStringLiteral("NOPQRSTUVWXYZ"), QStringLiteral("abcdefghijklm")}) {
+        compose({text, {}, 6, 4, 70, false});
+        QVERIFY2(compose(posed) == first, qPrintable(text));
+        QPainter painter(&label);
+        painter.setFont(labelFont);
+        painter.drawText(QPointF(3.3, 30), text + QStringLiteral(" 0123456789'"));
+        painter.end();
+        QVERIFY2(compose(posed) == first, qPrintable(text));
+    }
+}
+
+void QuestionPictureTest::windowKeepsThePictureAcrossRepaints()
+{
+    TemporaryWorkDir dir;
+    auto window = createWindow();
+    window->state.showCover = true;
+    window->dessinerSoustraction(QStringLiteral("9 - 4"), QStringLiteral("5"), 9, 4, 120);
+    const QImage expected =
+        composeQuestionPicture(window->Image1->size(), QStringLiteral("9 - 4"), QStringLiteral("5"), 9, 4, 120, true);
+    QCOMPARE(window->Image1->picture(), expected);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    window->Image1->repaint();
+    QCOMPARE(window->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+}
+
+QTEST_MAIN(QuestionPictureTest)
+#include "tst_questionpicture.moc"
