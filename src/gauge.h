@@ -9,8 +9,9 @@ qint32 gaugeBarTop(qint32 height, qint32 ticks);
 // A blank canvas for a gauge of the given size, in the gauge's background colour.
 QImage gaugeCanvas(QSize size);
 
-// Paints the frame over the whole canvas and the bar for the ticks elapsed.
+// Paints the frame over the whole canvas and the bar for the ticks elapsed; everything before is covered.
 void paintGaugeProgress(QImage &canvas, qint32 ticks);
 
-// Paints the gauge afresh for elapsedTicks and writes the points, centred, over it.
+// Paints the gauge afresh for elapsedTicks and writes the points over it in black, centred by their own
+// measured width and height.
 void paintScore(QImage &canvas, qint32 points, qint32 elapsedTicks);
