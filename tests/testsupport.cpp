@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QListWidget>
 #include <QTest>
 
 TemporaryWorkDir::TemporaryWorkDir() : m_previous(QDir::currentPath())
@@ -63,4 +65,29 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 std::unique_ptr<TForm1> createWindow()
 {
     return std::make_unique<TForm1>();
+}
+
+std::unique_ptr<TForm1> createShownWindow()
+{
+    auto window = createWindow();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qFatal("the window was never exposed");
+    return window;
+}
+
+QStringList itemTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts.append(list->item(row)->text());
+    return texts;
+}
+
+QStringList itemTexts(const QComboBox *list)
+{
+    QStringList texts;
+    for (int index = 0; index < list->count(); ++index)
+        texts.append(list->itemText(index));
+    return texts;
 }

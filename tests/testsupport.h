@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <memory>
 
+class QComboBox;
+class QListWidget;
 class TForm1;
 
 // Makes a new empty folder the working directory for the life of the object, as a first start would see it.
@@ -53,5 +55,11 @@ private:
 QByteArray fileBytes(const QString &path);
 void writeBytes(const QString &path, const QByteArray &bytes);
 
+// The texts of a list's items, in order.
+QStringList itemTexts(const QListWidget *list);
+QStringList itemTexts(const QComboBox *list);
+
 // A window as the program creates it, in the current working directory.
 std::unique_ptr<TForm1> createWindow();
+// The same window shown on the screen and exposed, as the pupil first sees it.
+std::unique_ptr<TForm1> createShownWindow();

@@ -59,11 +59,8 @@ public:
     explicit FailingWindow(Failure failure)
     {
         prepare(dir, failure);
-        window = createWindow();
+        window = createShownWindow();
         window->abortProgram = [this] { ++aborted; };
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            qFatal("the window was never exposed");
     }
 };
 

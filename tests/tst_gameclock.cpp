@@ -45,14 +45,6 @@ QString failedText(int level)
            QStringLiteral(".");
 }
 
-QStringList listItems(const QListWidget *list)
-{
-    QStringList items;
-    for (int row = 0; row < list->count(); ++row)
-        items.append(list->item(row)->text());
-    return items;
-}
-
 QStringList fileLines(const QString &path)
 {
     return QString::fromUtf8(fileBytes(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -213,7 +205,7 @@ void GameClockTest::endOfGame()
     QCOMPARE(fileBytes(dir.playerFolder() + name),
              "Ton niveau :\n" + QByteArray::number(levelAfter) + "\nTes r\xc3\xa9sultats :\n" + history.toUtf8() +
                  "\n");
-    QCOMPARE(listItems(window->ListBox1).constLast(), history);
+    QCOMPARE(itemTexts(window->ListBox1).constLast(), history);
     QCOMPARE(window->Label4->caption(), result);
     QCOMPARE(window->Label4->x(), (434 - window->Label4->width()) / 2);
     QCOMPARE(window->state.intervalBonus, bonusAfter);
@@ -404,7 +396,7 @@ void GameClockTest::otherPupilPlaysWithTheLastBonus()
     playWholeGame(*window, 4);
 
     const QString listText = window->ComboBox1->currentText();
-    const QStringList history = listItems(window->ListBox1);
+    const QStringList history = itemTexts(window->ListBox1);
     const bool jouerEnabled = window->BitBtn1->isEnabled();
     const QImage gaugePicture = window->gauge->picture();
     QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
@@ -414,7 +406,7 @@ void GameClockTest::otherPupilPlaysWithTheLastBonus()
     QVERIFY(window->Commencer->isHidden());
     QCOMPARE(window->state.playerName, QStringLiteral("Anna"));
     QCOMPARE(window->ComboBox1->currentText(), listText);
-    QCOMPARE(listItems(window->ListBox1), history);
+    QCOMPARE(itemTexts(window->ListBox1), history);
     QCOMPARE(window->BitBtn1->isEnabled(), jouerEnabled);
     QCOMPARE(window->state.level, 1);
     QCOMPARE(window->state.score, 4);

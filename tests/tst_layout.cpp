@@ -26,10 +26,7 @@ enum class Screen { Selection, Play, End };
 
 std::unique_ptr<TForm1> shownWindow(Screen screen = Screen::Selection)
 {
-    auto window = createWindow();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        qFatal("the window was never exposed");
+    auto window = createShownWindow();
     if (screen != Screen::Selection)
         window->Entree->hide();
     if (screen == Screen::End)

@@ -62,14 +62,6 @@ QStringList historyOf(int count)
     return history;
 }
 
-QStringList items(const QListWidget *list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts.append(list->item(row)->text());
-    return texts;
-}
-
 QStringList listNames(const QComboBox *list)
 {
     QStringList names;
@@ -266,7 +258,7 @@ private slots:
         QVERIFY(rawNames(program.folder()).contains(name.toUtf8()));
         QCOMPARE(fileBytes(program.path(name)), QByteArrayLiteral("Ton niveau :\n1\nTes r\xc3\xa9sultats :\n"));
         QCOMPARE(fileBytes(program.path(name)).size(), 32);
-        QCOMPARE(items(window.ListBox1), (QStringList{levelHeader, QStringLiteral("1"), resultsHeader}));
+        QCOMPARE(itemTexts(window.ListBox1), (QStringList{levelHeader, QStringLiteral("1"), resultsHeader}));
         QCOMPARE(window.state.level, 1);
         QCOMPARE(window.state.playerName, name);
         QVERIFY(window.BitBtn1->isEnabled());
@@ -287,7 +279,7 @@ private slots:
         window.enregistrer(window.state.playerName, newLine);
         const QStringList expected = playerLines(4, old + QStringList{newLine});
         QCOMPARE(fileBytes(program.path(QStringLiteral("Anna"))), fileOf(expected));
-        QCOMPARE(items(window.ListBox1), expected);
+        QCOMPARE(itemTexts(window.ListBox1), expected);
         QCOMPARE(window.ListBox1->count(), 6);
         QCOMPARE(window.state.resultSaved, 1);
         QVERIFY(window.BitBtn1->isEnabled());
@@ -369,7 +361,7 @@ private slots:
         const QString path = program.path(QStringLiteral("Anna"));
         writeBytes(path, QByteArrayLiteral("Ton niveau :\n2\n"));
         load(window, QStringLiteral("Anna"));
-        QCOMPARE(items(window.ListBox1), (QStringList{levelHeader, QStringLiteral("2")}));
+        QCOMPARE(itemTexts(window.ListBox1), (QStringList{levelHeader, QStringLiteral("2")}));
         playGame(window, 12);
         window.enregistrer(window.state.playerName, newLine);
         QCOMPARE(fileBytes(path), fileOf({levelHeader, QStringLiteral("2"), newLine}));
@@ -402,7 +394,7 @@ private slots:
         const QString path = program.path(QStringLiteral("Anna"));
         writeBytes(path, bytes);
         load(window, QStringLiteral("Anna"));
-        QCOMPARE(items(window.ListBox1), lines);
+        QCOMPARE(itemTexts(window.ListBox1), lines);
         QCOMPARE(window.state.level, 3);
         playGame(window, 12);
         window.enregistrer(window.state.playerName, newLine);
@@ -628,7 +620,7 @@ private slots:
         QVERIFY2(!message.contains(QStringLiteral("Unknown error")), qPrintable(message));
         QCOMPARE(snapshot(program.folder()), before);
         QCOMPARE(window.state.resultSaved, 0);
-        QCOMPARE(items(window.ListBox1), playerLines(3, history));
+        QCOMPARE(itemTexts(window.ListBox1), playerLines(3, history));
 
         QVERIFY(mendFault(fault, program.folder(), name, mount ? &*mount : nullptr));
         window.enregistrer(window.state.playerName, newLine);

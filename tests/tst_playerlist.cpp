@@ -12,22 +12,6 @@
 
 namespace {
 
-QStringList items(const QComboBox *list)
-{
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names.append(list->itemText(i));
-    return names;
-}
-
-QStringList items(const QListWidget *list)
-{
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names.append(list->item(i)->text());
-    return names;
-}
-
 QStringList sorted(QStringList names)
 {
     names.sort();
@@ -76,8 +60,8 @@ private slots:
         TemporaryWorkDir dir;
         fillPlayerFolder(dir);
         const auto window = createWindow();
-        QCOMPARE(items(window->ComboBox1).count(entry), player ? 1 : 0);
-        QCOMPARE(items(window->ListBox2).count(entry), folder ? 1 : 0);
+        QCOMPARE(itemTexts(window->ComboBox1).count(entry), player ? 1 : 0);
+        QCOMPARE(itemTexts(window->ListBox2).count(entry), folder ? 1 : 0);
     }
 
     // Letter case does not decide the order, and the accented É sorts with E.
@@ -86,10 +70,10 @@ private slots:
         TemporaryWorkDir dir;
         fillPlayerFolder(dir);
         const auto window = createWindow();
-        QCOMPARE(items(window->ComboBox1), (QStringList{QStringLiteral(".cachee"), QStringLiteral("Anna"),
+        QCOMPARE(itemTexts(window->ComboBox1), (QStringList{QStringLiteral(".cachee"), QStringLiteral("Anna"),
                                                         QStringLiteral("bob"), QStringLiteral("Claire"),
                                                         QStringLiteral("Dora"), QStringLiteral("Émile")}));
-        QCOMPARE(sorted(items(window->ListBox2)),
+        QCOMPARE(sorted(itemTexts(window->ListBox2)),
                  sorted({QStringLiteral("."), QStringLiteral(".."), QStringLiteral("classe"),
                          QStringLiteral("lien-classe")}));
     }
@@ -119,7 +103,7 @@ private slots:
         QVERIFY(QDir(dir.playerFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
         QCOMPARE(window->ComboBox1->count(), 0);
         QCOMPARE(window->ComboBox1->currentText(), QStringLiteral("Qui joue ?"));
-        QCOMPARE(sorted(items(window->ListBox2)), (QStringList{QStringLiteral("."), QStringLiteral("..")}));
+        QCOMPARE(sorted(itemTexts(window->ListBox2)), (QStringList{QStringLiteral("."), QStringLiteral("..")}));
     }
 
     // A file standing where a folder belongs leaves the list empty, says nothing, and start-up completes.
@@ -137,9 +121,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath(QFileInfo(file).path()));
         writeBytes(dir.path() + QLatin1Char('/') + file, "Anna\nbob\n");
         MessageBoxWatcher watcher;
-        const auto window = createWindow();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const auto window = createShownWindow();
         QCoreApplication::processEvents();
         QVERIFY(watcher.texts().isEmpty());
         QCOMPARE(window->ComboBox1->count(), 0);
@@ -161,14 +143,14 @@ private slots:
         writeBytes(dir.playerFolder() + QStringLiteral("bruno"), "Ton niveau :\n1\nTes résultats :\n");
         QCOMPARE(window->ComboBox1->count(), 6);
         window->Toutdebut();
-        QCOMPARE(items(window->ComboBox1), (QStringList{QStringLiteral(".cachee"), QStringLiteral("Anna"),
+        QCOMPARE(itemTexts(window->ComboBox1), (QStringList{QStringLiteral(".cachee"), QStringLiteral("Anna"),
                                                         QStringLiteral("bob"), QStringLiteral("bruno"),
                                                         QStringLiteral("Claire"), QStringLiteral("Dora"),
                                                         QStringLiteral("Émile")}));
         QCOMPARE(window->ComboBox1->currentIndex(), -1);
         QCOMPARE(window->ComboBox1->currentText(), QStringLiteral("Qui joue ?"));
-        QCOMPARE(items(window->ListBox2).count(QStringLiteral("..")), 2);
-        QCOMPARE(items(window->ListBox2).count(QStringLiteral("classe")), 2);
+        QCOMPARE(itemTexts(window->ListBox2).count(QStringLiteral("..")), 2);
+        QCOMPARE(itemTexts(window->ListBox2).count(QStringLiteral("classe")), 2);
         QCOMPARE(window->ListBox2->count(), 8);
     }
 };

@@ -51,22 +51,6 @@ QStringList folderEntries(const QString &folder)
     return entries;
 }
 
-QStringList comboItems(const QComboBox *combo)
-{
-    QStringList items;
-    for (int index = 0; index < combo->count(); ++index)
-        items.append(combo->itemText(index));
-    return items;
-}
-
-QStringList listItems(const QListWidget *list)
-{
-    QStringList items;
-    for (int row = 0; row < list->count(); ++row)
-        items.append(list->item(row)->text());
-    return items;
-}
-
 // The player folder as the test wants it before the program starts: these files and folders in it.
 void preparePlayerFolder(const TemporaryWorkDir &dir, const QStringList &files, const QStringList &folders = {})
 {
@@ -192,7 +176,7 @@ void RosterTest::registration()
     preparePlayerFolder(dir, files, folders);
     auto window = createWindow();
     const QStringList entriesBefore = folderEntries(dir.playerFolder());
-    const QStringList itemsBefore = comboItems(window->ComboBox1);
+    const QStringList itemsBefore = itemTexts(window->ComboBox1);
     window->Edit2->setText(name);
     MessageBoxWatcher watcher;
 
@@ -203,7 +187,7 @@ void RosterTest::registration()
     if (!accepted) {
         QCOMPARE(window->Entree->caption(), prompt);
         QCOMPARE(folderEntries(dir.playerFolder()), entriesBefore);
-        QCOMPARE(comboItems(window->ComboBox1), itemsBefore);
+        QCOMPARE(itemTexts(window->ComboBox1), itemsBefore);
         QCOMPARE(window->ComboBox1->currentText(), prompt);
         QCOMPARE(window->state.playerName, QStringLiteral("null"));
         QCOMPARE(window->ListBox1->count(), 0);
@@ -217,11 +201,11 @@ void RosterTest::registration()
     QCOMPARE(newPlayerFile.size(), 32);
     QCOMPARE(window->Entree->caption(), QString());
     QCOMPARE(window->ComboBox1->count(), itemsBefore.size() + 1);
-    QVERIFY(comboItems(window->ComboBox1).contains(name));
+    QVERIFY(itemTexts(window->ComboBox1).contains(name));
     QCOMPARE(window->ComboBox1->currentText(), name);
     QCOMPARE(window->state.playerName, name);
     QCOMPARE(window->state.level, 1);
-    QCOMPARE(listItems(window->ListBox1), newPlayerHistory);
+    QCOMPARE(itemTexts(window->ListBox1), newPlayerHistory);
     QVERIFY(window->BitBtn1->isEnabled());
     QCOMPARE(window->windowTitle(), QStringLiteral(" Minuvelle. Tu es ") + name +
                                         QStringLiteral(" et tu joues au niveau 1."));
@@ -240,8 +224,8 @@ void RosterTest::registeredNameTakesItsSortedPlace()
 
     const QStringList sortedItems{QStringLiteral("bob"), QStringLiteral("Carl"), QStringLiteral("Dora"),
                                   QStringLiteral("Émile")};
-    QCOMPARE(comboItems(window->ComboBox1), sortedItems);
-    QStringList hidden = listItems(window->ListBox2);
+    QCOMPARE(itemTexts(window->ComboBox1), sortedItems);
+    QStringList hidden = itemTexts(window->ListBox2);
     hidden.sort();
     const QStringList listedTwice{QStringLiteral("."), QStringLiteral("."), QStringLiteral(".."),
                                   QStringLiteral(".."), QStringLiteral("Photos"), QStringLiteral("Photos")};
@@ -254,11 +238,11 @@ void RosterTest::registeredNameTakesItsSortedPlace()
 
     QCOMPARE(window->Entree->caption(), prompt);
     QCOMPARE(fileBytes(dir.playerFolder() + QStringLiteral("Dora")), newPlayerFile);
-    QCOMPARE(comboItems(window->ComboBox1), sortedItems);
+    QCOMPARE(itemTexts(window->ComboBox1), sortedItems);
     QCOMPARE(window->ListBox2->count(), listedTwice.size());
     QCOMPARE(window->ComboBox1->currentText(), QStringLiteral("Dora"));
     QCOMPARE(window->state.playerName, QStringLiteral("Dora"));
-    QCOMPARE(listItems(window->ListBox1), newPlayerHistory);
+    QCOMPARE(itemTexts(window->ListBox1), newPlayerHistory);
     QVERIFY(window->BitBtn1->isEnabled());
 }
 
@@ -361,7 +345,7 @@ void RosterTest::emptyingTheListKeepsThePlayer()
     preparePlayerFolder(dir, {QStringLiteral("Anna")});
     auto window = createWindow();
     typeInPlayerList(*window, QStringLiteral("Anna"));
-    const QStringList history = listItems(window->ListBox1);
+    const QStringList history = itemTexts(window->ListBox1);
 
     QLineEdit *field = window->ComboBox1->lineEdit();
     if (byKeys) {
@@ -373,7 +357,7 @@ void RosterTest::emptyingTheListKeepsThePlayer()
 
     QCOMPARE(window->ComboBox1->currentText(), QString());
     QCOMPARE(window->state.playerName, QStringLiteral("Anna"));
-    QCOMPARE(listItems(window->ListBox1), history);
+    QCOMPARE(itemTexts(window->ListBox1), history);
     QVERIFY(window->BitBtn1->isEnabled());
 
     QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
@@ -408,13 +392,13 @@ void RosterTest::textsThatAreNoPlainNameLoadNothing()
     auto window = createWindow();
     typeInPlayerList(*window, QStringLiteral("Anna"));
     refuseARegistration(*window);
-    const QStringList history = listItems(window->ListBox1);
+    const QStringList history = itemTexts(window->ListBox1);
 
     window->ComboBox1->lineEdit()->setText(text);
 
     QCOMPARE(window->ComboBox1->currentText(), text);
     QCOMPARE(window->state.playerName, QStringLiteral("Anna"));
-    QCOMPARE(listItems(window->ListBox1), history);
+    QCOMPARE(itemTexts(window->ListBox1), history);
     QCOMPARE(window->state.level, 4);
     QCOMPARE(window->Entree->caption(), prompt);
 }
@@ -495,8 +479,8 @@ void RosterTest::registrationIntoAReadOnlyFolder()
     preparePlayerFolder(dir, {QStringLiteral("Anna")});
     auto window = createWindow();
     typeInPlayerList(*window, QStringLiteral("Anna"));
-    const QStringList items = comboItems(window->ComboBox1);
-    const QStringList history = listItems(window->ListBox1);
+    const QStringList items = itemTexts(window->ComboBox1);
+    const QStringList history = itemTexts(window->ListBox1);
     const int hiddenCount = window->ListBox2->count();
     window->Edit2->setText(QStringLiteral("Zoé"));
     {
@@ -511,11 +495,11 @@ void RosterTest::registrationIntoAReadOnlyFolder()
         QVERIFY2(watcher.texts().constFirst().contains(QStringLiteral("Zoé")), qPrintable(watcher.texts().join('|')));
     }
     QCOMPARE(folderEntries(dir.playerFolder()), QStringList{QStringLiteral("Anna")});
-    QCOMPARE(comboItems(window->ComboBox1), items);
+    QCOMPARE(itemTexts(window->ComboBox1), items);
     QCOMPARE(window->ListBox2->count(), hiddenCount);
     QCOMPARE(window->ComboBox1->currentText(), QStringLiteral("Anna"));
     QCOMPARE(window->state.playerName, QStringLiteral("Anna"));
-    QCOMPARE(listItems(window->ListBox1), history);
+    QCOMPARE(itemTexts(window->ListBox1), history);
     QCOMPARE(window->state.level, 4);
     QVERIFY(window->BitBtn1->isEnabled());
 }

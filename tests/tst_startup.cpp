@@ -78,9 +78,7 @@ private slots:
         QFETCH(StateField, field);
         QFETCH(QVariant, expected);
         TemporaryWorkDir dir;
-        auto window = createWindow();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto window = createShownWindow();
         QCOMPARE(field(window->state), expected);
     }
 
@@ -128,9 +126,7 @@ private slots:
         QFETCH(bool, active);
         QFETCH(int, interval);
         TemporaryWorkDir dir;
-        auto window = createWindow();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto window = createShownWindow();
         const auto *timer = window->findChild<QTimer *>(name);
         QVERIFY(timer);
         QCOMPARE(timer->isActive(), active);

@@ -31,15 +31,6 @@ QPoint centredGroupBox(QSize client)
             std::max(layoutSpacing, (client.height() - groupBoxSize.height()) / 2)};
 }
 
-std::unique_ptr<TForm1> shownWindow()
-{
-    auto window = createWindow();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        qFatal("the window was never exposed");
-    return window;
-}
-
 // Every field of the game state, to compare two states as a whole.
 auto fields(const GameState &s)
 {
@@ -83,7 +74,7 @@ enum class Stage { Selection, Ready, Playing, Paused, Finished };
 // A shown window brought to a stage of a game through its own handlers, for a pupil registered beforehand.
 std::unique_ptr<TForm1> windowAt(const TemporaryWorkDir &dir, Stage stage)
 {
-    auto window = shownWindow();
+    auto window = createShownWindow();
     writeBytes(dir.playerFolder() + QStringLiteral("Lou"), "Ton niveau :\n3\nTes résultats :\n");
     if (stage == Stage::Selection)
         return window;
@@ -116,7 +107,7 @@ private slots:
     void fullScreenCoversTheScreen()
     {
         TemporaryWorkDir dir;
-        const auto window = shownWindow();
+        const auto window = createShownWindow();
         window->MenuItem8->trigger();
         QCOMPARE(window->geometry(), screenArea());
         QCOMPARE(window->pos(), QPoint(0, 0));
@@ -129,7 +120,7 @@ private slots:
     void normalAfterFullScreen()
     {
         TemporaryWorkDir dir;
-        const auto window = shownWindow();
+        const auto window = createShownWindow();
         window->MenuItem8->trigger();
         window->MenuItem9->trigger();
         QCOMPARE(window->geometry(), normalView);
@@ -140,7 +131,7 @@ private slots:
     void normalRightAfterStart()
     {
         TemporaryWorkDir dir;
-        const auto window = shownWindow();
+        const auto window = createShownWindow();
         const QRect screen = screenArea();
         QCOMPARE(window->pos(), QPoint(screen.x() + (screen.width() - 970) / 2, screen.y() + (screen.height() - 620) / 2));
         window->MenuItem9->trigger();
@@ -158,7 +149,7 @@ private slots:
     {
         QFETCH(bool, fullScreen);
         TemporaryWorkDir dir;
-        const auto window = shownWindow();
+        const auto window = createShownWindow();
         QAction *view = fullScreen ? window->MenuItem8 : window->MenuItem9;
         view->trigger();
         const QRect once = window->geometry();
