@@ -206,14 +206,16 @@ log "registered $pupil: $player_file"
 click $((entree_x + 113 + 80)) $((entree_y + 380 + 55)) # "Jouer"
 selection_gone() { ! pixel_is $((entree_x + 5)) $((entree_y + 200)) 221 221 255; }
 wait_for 10 selection_gone || fail "\"Jouer\" did not hide the selection panel"
+# The start picture's dark green frame; the whole picture is compared again after "Continuer".
+start_picture_frame() {
+    pixel_is $((start_x + 2)) $((start_y + 60)) 0 100 0 && pixel_is $((start_x + 120)) $((start_y + 2)) 0 100 0
+}
+wait_for 5 start_picture_frame || fail "\"Jouer\" did not show the start picture"
 sleep 0.3
 import -window root -crop "240x128+$start_x+$start_y" +repage "$tmp/start_picture.png" ||
     fail "could not take a picture of the start picture"
 wait_for 5 title_is " Trouver le résultat d'une somme. Tu es $pupil et tu joues au niveau 1." ||
     fail "the game was not set up at level 1; the window title is \"$(xdotool getwindowname "$window")\""
-# The start picture's dark green frame; the picture itself is compared after "Continuer".
-start_picture_frame() { pixel_is $((start_x + 2)) $((start_y + 60)) 0 100 0 && pixel_is $((start_x + 120)) $((start_y + 2)) 0 100 0; }
-start_picture_frame || fail "\"Jouer\" did not show the start picture"
 
 date_before=$(date +%-d-%-m-%y)
 click $((start_x + 120)) $((start_y + 64))
@@ -293,27 +295,41 @@ if [ "$game_lasted" -lt $((game_ms - 1000)) ] || [ "$game_lasted" -gt $((game_ms
     fail "the game lasted $(seconds "$game_lasted") s, not the $(seconds "$game_ms") s of 100 ticks of 750 ms"
 fi
 eval "$(xdotool getwindowgeometry --shell "$box")"
-message=$(read_text "$WIDTH" "$HEIGHT" "$X" "$Y")
+# A window shows before it is painted: every read of the screen below is tried again for a few seconds.
+message_reads_the_end() {
+    message=$(read_text "$WIDTH" "$HEIGHT" "$X" "$Y")
+    echo "$message" | grep -qF "C'est fini pour cette fois."
+}
+message=
+wait_for 5 message_reads_the_end ||
+    fail "the message reads \"$(echo "$message" | tr '\n' '|')\", not \"C'est fini pour cette fois.\""
 log "the message reads: $(echo "$message" | tr '\n' '|')"
-echo "$message" | grep -qF "C'est fini pour cette fois." || fail "the message is not \"C'est fini pour cette fois.\""
 fini_shown() { pixel_is $((fini_x + 20)) $((fini_y + 20)) 48 170 0; }
 fini_shown && fail "the end panel shows while the message is still open"
 # Behind the message the gauge shows the bar of 100 ticks, up to 2 pixels below its top, and the final score.
-pixel_is $((gauge_x + 290)) $((gauge_y + 4)) 0 255 0 || fail "the gauge does not show the full bar at the end"
-gauge_score=$(read_score)
+full_bar() { pixel_is $((gauge_x + 290)) $((gauge_y + 4)) 0 255 0; }
+wait_for 3 full_bar || fail "the gauge does not show the full bar at the end"
+gauge_shows_score() { gauge_score=$(read_score); [ "$gauge_score" = "$right" ]; }
+gauge_score=
+wait_for 3 gauge_shows_score || fail "the gauge shows \"$gauge_score\", not the $right points scored"
 log "the gauge shows the score \"$gauge_score\""
-[ "$gauge_score" = "$right" ] || fail "the gauge shows \"$gauge_score\", not the $right points scored"
-xdotool windowfocus --sync "$box" && xdotool key Return
 message_closed() { [ -z "$(other_windows)" ]; }
-wait_for 5 message_closed || fail "Enter did not close the message"
+for _ in 1 2; do
+    xdotool windowfocus --sync "$box" && xdotool key Return
+    wait_for 3 message_closed && break
+done
+message_closed || fail "Enter did not close the message"
 xdotool windowfocus --sync "$window"
 wait_for 5 fini_shown || fail "the end panel did not show after the message"
 
-result=$(read_text 434 100 "$fini_x" $((fini_y + 240)))
+end_panel_reads_pass() {
+    result=$(read_text 434 100 "$fini_x" $((fini_y + 240)))
+    [[ "$(echo "$result" | tr -d ' \n')" == *"Bravo!Tupassesauniveau2."* ]]
+}
+result=
+wait_for 5 end_panel_reads_pass || fail "the end panel reads \"$(echo "$result" | tr '\n' '|')\"," \
+    "not \"Bravo !\" and \"Tu passes au niveau 2.\""
 log "the end panel reads: $(echo "$result" | tr '\n' '|')"
-squeezed=$(echo "$result" | tr -d ' \n')
-[[ "$squeezed" == *"Bravo!Tupassesauniveau2."* ]] ||
-    fail "the end panel does not read \"Bravo !\" and \"Tu passes au niveau 2.\""
 
 mapfile -t lines <"$player_file"
 date_after=$(date +%-d-%-m-%y)
@@ -342,16 +358,16 @@ log "\"Continuer\": the start picture is back, at level 2"
 
 # --- "Fichier", "Quitter" -----------------------------------------------------------------------------------------
 file_before_quit=$(cat "$player_file")
-menu_at=$(find_word 300 25 "$window_x" "$window_y" Fichier)
-[ -n "$menu_at" ] || fail "OCR found no \"Fichier\" in the menu bar"
+menu_bar_read() { menu_at=$(find_word 300 25 "$window_x" "$window_y" Fichier); [ -n "$menu_at" ]; }
+wait_for 5 menu_bar_read || fail "OCR found no \"Fichier\" in the menu bar"
 read -r menu_x menu_y <<<"$menu_at"
 click "$menu_x" "$menu_y"
 menu_open() { [ -n "$(other_windows)" ]; }
 wait_for 5 menu_open || fail "a click on \"Fichier\" opened no menu"
 menu=$(other_windows | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$menu")"
-quit_at=$(find_word "$WIDTH" "$HEIGHT" "$X" "$Y" Quitter)
-[ -n "$quit_at" ] || fail "OCR found no \"Quitter\" in the menu \"Fichier\""
+menu_read() { quit_at=$(find_word "$WIDTH" "$HEIGHT" "$X" "$Y" Quitter); [ -n "$quit_at" ]; }
+wait_for 5 menu_read || fail "OCR found no \"Quitter\" in the menu \"Fichier\""
 read -r quit_x quit_y <<<"$quit_at"
 click "$quit_x" "$quit_y"
 ended() { ! program_alive; }
