@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -148,8 +149,6 @@ TForm1::~TForm1() = default;
 
 void TForm1::buildComponents()
 {
-    QFont windowFont = font();
-    setFont(windowFont);
     setTextColour(this, formColor(0x0000FF));
 
     auto *client = new QWidget(this);
@@ -346,11 +345,6 @@ void TForm1::reportError(const QString &message)
 {
     if (!showErrorBox(this, message))
         abortProgram();
-}
-
-void TForm1::setWindowCaption(const QString &caption)
-{
-    setWindowTitle(caption);
 }
 
 void TForm1::FormCreate()

@@ -138,7 +138,6 @@ private:
     void bind(Sender *sender, Signal signal, void (TForm1::*handler)());
     bool runHandler(const std::function<void()> &handler);
     void reportError(const QString &message);
-    void setWindowCaption(const QString &caption);
     QString historyLine(qint32 level) const;
     QImage gaugeSurface() const;
     void showResult(const QString &caption);

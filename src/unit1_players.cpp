@@ -79,7 +79,7 @@ void TForm1::chargeinfos()
         ListBox1->addItem(line);
     }
     BitBtn1->setEnabled(true);
-    setWindowCaption(QStringLiteral(" Minuvelle. Tu es ") + state.playerName +
+    setWindowTitle(QStringLiteral(" Minuvelle. Tu es ") + state.playerName +
                      QStringLiteral(" et tu joues au niveau ") + QString::number(state.level) + QStringLiteral("."));
 }
 
@@ -92,18 +92,19 @@ void TForm1::inscrit(const QString &name, const QString &levelText, const QStrin
 
 void TForm1::enregistrer(const QString &name, const QString &historyLine)
 {
-    if (state.score != 0 && state.playerName != QLatin1String("null") && state.resultSaved != 1 &&
-        playerfile::isPlainFileName(name)) {
-        QStringList lines{QStringLiteral("Ton niveau :"), QString::number(state.level)};
-        for (int row = 2; row < ListBox1->count(); ++row)
-            lines.append(ListBox1->item(row)->text());
-        lines.append(historyLine);
-        playerfile::write(playerfile::playerPath(playerFolder, name), lines);
-        // The game is on disk now: a reload that fails must not have it written a second time.
+    if (state.score == 0 || state.playerName == QLatin1String("null") || state.resultSaved == 1 ||
+        !playerfile::isPlainFileName(name)) {
         state.resultSaved = 1;
-        chargeinfos();
+        return;
     }
+    QStringList lines{QStringLiteral("Ton niveau :"), QString::number(state.level)};
+    for (int row = 2; row < ListBox1->count(); ++row)
+        lines.append(ListBox1->item(row)->text());
+    lines.append(historyLine);
+    playerfile::write(playerfile::playerPath(playerFolder, name), lines);
+    // The game is on disk now: a reload that fails must not have it written a second time.
     state.resultSaved = 1;
+    chargeinfos();
 }
 
 void TForm1::ComboBox1Change()
