@@ -4,8 +4,20 @@
 #include <QPushButton>
 
 namespace {
+
 const QString boxTitle = QStringLiteral("Tirelune");
+
+// Without a window manager nothing is active once a box closes, and the pupil's next key would go to whatever
+// lies under the pointer: the window asks for the keyboard back itself.
+int execAndReturnKeyboard(QMessageBox &box, QWidget *parent)
+{
+    const int answer = box.exec();
+    if (parent)
+        parent->window()->activateWindow();
+    return answer;
 }
+
+} // namespace
 
 QString displayText(const QString &text)
 {
@@ -19,7 +31,7 @@ void showMessage(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, boxTitle, displayText(text), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("messageBox"));
-    box.exec();
+    execAndReturnKeyboard(box, parent);
 }
 
 QString errorBoxText(const QString &message)
@@ -38,5 +50,5 @@ bool showErrorBox(QWidget *parent, const QString &message)
     box.setObjectName(QStringLiteral("errorBox"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annuler"));
     box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok;
+    return execAndReturnKeyboard(box, parent) == QMessageBox::Ok;
 }

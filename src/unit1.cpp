@@ -65,6 +65,13 @@ void setBackground(QWidget *widget, const QColor &colour)
     widget->setAutoFillBackground(true);
 }
 
+// A button whose face shows its colour as it is. The style belongs to the button: a widget does not own its style.
+void setPlainFace(QPushButton *button, const QColor &colour)
+{
+    setBackground(button, colour);
+    button->setStyle(new PlainFaceStyle(button));
+}
+
 // A disabled control keeps the style's greyed text, whatever colour its font asks for.
 void setTextColour(QWidget *widget, const QColor &colour)
 {
@@ -94,11 +101,12 @@ QPushButton *makeButton(QWidget *parent, const char *name, QRect geometry, const
     return button;
 }
 
-QTimer *makeTimer(QObject *parent, const char *name, int interval)
+QTimer *makeTimer(QObject *parent, const char *name, int interval, Qt::TimerType type)
 {
     auto *timer = new QTimer(parent);
     timer->setObjectName(QString::fromLatin1(name));
     timer->setInterval(interval);
+    timer->setTimerType(type);
     return timer;
 }
 
@@ -212,10 +220,10 @@ void TForm1::buildComponents()
     setTextColour(Label4, formColor(0x000080));
     BitBtn2 = makeButton(Fini, "BitBtn2", QRect(54, 80, 273, 110), QStringLiteral("Continuer"),
                          namedFont(QStringLiteral("Ubuntu"), 48), formColor(0x023802));
-    setBackground(BitBtn2, formColor(0xF4B6FE));
+    setPlainFace(BitBtn2, formColor(0xF4B6FE));
     BitBtn3 = makeButton(Fini, "BitBtn3", QRect(105, 360, 187, 48), QStringLiteral("Autre joueur"),
                          namedFont(QStringLiteral("Ubuntu"), 21), Qt::black);
-    setBackground(BitBtn3, formColor(0xF6F7C6));
+    setPlainFace(BitBtn3, formColor(0xF6F7C6));
     BitBtn4 = makeButton(Fini, "BitBtn4", QRect(105, 486, 187, 37), QStringLiteral("Quitter"),
                          namedFont(QStringLiteral("Ubuntu"), 20), Qt::black);
 
@@ -270,9 +278,11 @@ void TForm1::buildComponents()
     BitBtn5->installEventFilter(this);
     Entree->setFocus();
 
-    Timer1 = makeTimer(this, "Timer1", 456);
-    Timer2 = makeTimer(this, "Timer2", 800);
-    Timer3 = makeTimer(this, "Timer3", 250);
+    // The game clock and the pause are lengths the pupil is promised; Qt's coarse timers would shift each tick
+    // by up to 5 %. Timer1 only stirs the draw, so it may drift.
+    Timer1 = makeTimer(this, "Timer1", 456, Qt::CoarseTimer);
+    Timer2 = makeTimer(this, "Timer2", 800, Qt::PreciseTimer);
+    Timer3 = makeTimer(this, "Timer3", 250, Qt::PreciseTimer);
     Timer1->start();
 }
 
@@ -414,8 +424,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
     // The window takes a key only when none of its controls holds the focus; otherwise the key came up
-    // from a control that let it through, and was that control's.
-    const QWidget *focused = QApplication::focusWidget();
+    // from a control that let it through, and was that control's. Qt hands keys to the window's remembered
+    // focus even while the window is not active (no window manager, a box just closed), so that is the one
+    // asked, not the application's focus, which is then empty.
+    const QWidget *focused = focusWidget();
     const std::optional<QChar> character = keyCharacter(event);
     if (!character || (focused && focused != this)) {
         QMainWindow::keyPressEvent(event);

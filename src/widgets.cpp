@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOption>
 
 Panel::Panel(QWidget *parent) : QFrame(parent)
 {
@@ -82,4 +83,20 @@ void Surface::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     painter.drawImage(0, 0, m_picture);
+}
+
+PlainFaceStyle::PlainFaceStyle(QObject *owner)
+{
+    setParent(owner);
+}
+
+void PlainFaceStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                   const QWidget *widget) const
+{
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element != PE_PanelButtonCommand || !(option->state & State_Enabled))
+        return;
+    // Inside the style's outline and its inner light edge; a pressed button shows a shade darker.
+    const QColor face = option->palette.color(QPalette::Button);
+    painter->fillRect(option->rect.adjusted(2, 2, -2, -2), option->state & State_Sunken ? face.darker(110) : face);
 }

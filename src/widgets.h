@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QWidget>
 
 // A panel: a raised 1-pixel bevel, a background colour and a caption drawn at its centre.
@@ -80,4 +81,16 @@ protected:
 
 private:
     QImage m_picture;
+};
+
+// The application's style, but a button's face is its own colour itself, not a gradient that the style
+// fades from near-white; a disabled button keeps the style's greyed face.
+class PlainFaceStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    // Built on the application's style, and deleted with its owner.
+    explicit PlainFaceStyle(QObject *owner);
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override;
 };

@@ -168,6 +168,8 @@ private slots:
     void everyPauseCountsFromZero();
     void keysAreIgnoredOutsideAGame_data();
     void keysAreIgnoredOutsideAGame();
+    void keysReachTheAnswerOnceAfterFocusLeaves_data();
+    void keysReachTheAnswerOnceAfterFocusLeaves();
 };
 
 void AnswersTest::keysEditTheAnswer_data()
@@ -635,6 +637,58 @@ void AnswersTest::keysAreIgnoredOutsideAGame()
     QCOMPARE(game.state.questionSolved, 0);
     QCOMPARE(game.state.wrongAttempts, 0);
     QVERIFY(!game.window->Timer3->isActive());
+}
+
+enum class FocusLoss
+{
+    MessageBox,
+    OtherWindowClosed,
+};
+Q_DECLARE_METATYPE(FocusLoss)
+
+void AnswersTest::keysReachTheAnswerOnceAfterFocusLeaves_data()
+{
+    QTest::addColumn<FocusLoss>("loss");
+    QTest::newRow("after \"Tu n'as rien écrit\" is closed") << FocusLoss::MessageBox;
+    QTest::newRow("no active window, the focus remembered on the check button") << FocusLoss::OtherWindowClosed;
+}
+
+// Without a window manager, once another window closes no window of the program is active, yet the platform
+// still hands the keys to the window's remembered focus, the check button: each key must count once.
+void AnswersTest::keysReachTheAnswerOnceAfterFocusLeaves()
+{
+    QFETCH(FocusLoss, loss);
+    Game game(1);
+    QVERIFY(game.start());
+    if (loss == FocusLoss::MessageBox) {
+        const MessageBoxWatcher watcher;
+        QTest::mouseClick(game.window->BitBtn5, Qt::LeftButton);
+        QCOMPARE(watcher.texts(), QStringList{QStringLiteral("Tu n'as rien écrit")});
+        // The box hands the keyboard back to the window.
+        QTRY_COMPARE(QApplication::activeWindow(), game.window.get());
+    } else {
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.close();
+        QTRY_COMPARE(QApplication::activeWindow(), nullptr);
+        QCOMPARE(game.window->focusWidget(), game.window->BitBtn5);
+    }
+    QWindow *platformWindow = game.window->windowHandle();
+    const QString wrong = QStringLiteral("0") + game.rightAnswer();
+    for (const QChar digit : wrong)
+        QTest::keyClick(platformWindow, digit.toLatin1());
+    QCOMPARE(game.state.answerText, wrong);
+    QTest::keyClick(platformWindow, Qt::Key_Return);
+    QCOMPARE(game.state.wrongAttempts, 1);
+    QTest::keyClick(platformWindow, Qt::Key_Backspace);
+    QTest::keyClick(platformWindow, Qt::Key_Backspace);
+    QCOMPARE(game.state.answerText, QString());
+    for (const QChar digit : game.rightAnswer())
+        QTest::keyClick(platformWindow, digit.toLatin1());
+    QTest::keyClick(platformWindow, Qt::Key_Return);
+    QCOMPARE(game.state.questionSolved, 1);
+    QCOMPARE(game.state.score, 0);
 }
 
 QTEST_MAIN(AnswersTest)

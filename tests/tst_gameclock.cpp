@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -128,6 +129,7 @@ private slots:
     void otherPupilPlaysWithTheLastBonus();
     void quitterEndsWithoutSaving();
     void rightAnswerTypedScoresOnTheGauge();
+    void clockKeepsItsIntervalToTheMillisecond();
 };
 
 void GameClockTest::startingAGame()
@@ -456,6 +458,28 @@ void GameClockTest::rightAnswerTypedScoresOnTheGauge()
     QCOMPARE(window->state.score, 1);
     QCOMPARE(window->state.questionSolved, 1);
     QCOMPARE(window->gauge->picture(), gaugeAt(*window, 5, 1));
+}
+
+// Real time: a coarse timer ran an 832 ms clock at 824.5 ms a tick, cutting the extra time of a failed game.
+void GameClockTest::clockKeepsItsIntervalToTheMillisecond()
+{
+    const TemporaryWorkDir dir;
+    const auto window = windowWithPlayer(dir, QStringLiteral("Zoe"), 1);
+    window->state.intervalBonus = 83;
+    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    const int interval = window->Timer2->interval();
+    QCOMPARE(interval, 833);
+    constexpr int ticks = 6;
+    QElapsedTimer clock;
+    QList<qint64> tickTimes;
+    connect(window->Timer2, &QTimer::timeout, window.get(), [&] { tickTimes.append(clock.nsecsElapsed()); });
+    clock.start();
+    clickStart(*window);
+    QTRY_VERIFY_WITH_TIMEOUT(tickTimes.size() >= ticks, ticks * interval + 5000);
+    const double perTick = double(tickTimes.at(ticks - 1)) / 1e6 / ticks;
+    // A late event loop can only lengthen the measure; it cannot make the clock run short.
+    QVERIFY2(perTick >= interval - 1.0 && perTick <= interval + 5.0, qPrintable(QString::number(perTick)));
+    QCOMPARE(window->Timer3->timerType(), Qt::PreciseTimer);
 }
 
 QTEST_MAIN(GameClockTest)

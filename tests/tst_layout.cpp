@@ -404,10 +404,6 @@ private slots:
         QTest::newRow("Jouer, plain") << Screen::Selection << QStringLiteral("BitBtn1") << QPoint(8, 55) << plain;
         QTest::newRow("Inscrire, plain") << Screen::Selection << QStringLiteral("Button5") << QPoint(4, 20) << plain;
         QTest::newRow("Quitter, plain") << Screen::End << QStringLiteral("BitBtn4") << QPoint(8, 18) << plain;
-        QTest::newRow("Continuer, pink") << Screen::End << QStringLiteral("BitBtn2") << QPoint(8, 55)
-                                         << QColor(254, 182, 244);
-        QTest::newRow("Autre joueur, pale cyan")
-            << Screen::End << QStringLiteral("BitBtn3") << QPoint(8, 24) << QColor(198, 247, 246);
     }
 
     void buttonFaces()
@@ -426,6 +422,44 @@ private slots:
         const QColor expected = reference.grab().toImage().pixelColor(point);
         const QColor seen = window->grab().toImage().pixelColor(button->mapTo(window.get(), point));
         QVERIFY2(colourDistance(seen, expected) <= 3, qPrintable(seen.name() + QStringLiteral(" for ") + expected.name()));
+    }
+
+    // The two buttons with a colour of their own show it over their whole face, inside the style's outline,
+    // and grey like any other button when disabled.
+    void colouredButtonFaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("face");
+        QTest::newRow("Continuer, pink") << QStringLiteral("BitBtn2") << QColor(254, 182, 244);
+        QTest::newRow("Autre joueur, pale cyan") << QStringLiteral("BitBtn3") << QColor(198, 247, 246);
+    }
+
+    void colouredButtonFaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QColor, face);
+        const auto window = shownWindow(Screen::End);
+        auto *button = qobject_cast<QPushButton *>(component(*window, name));
+        QVERIFY(button);
+        const QImage seen = window->grab().toImage();
+        const QPoint corner = button->mapTo(window.get(), QPoint(0, 0));
+        const int right = button->width() - 1;
+        const int bottom = button->height() - 1;
+        for (const QPoint point : {QPoint(3, 3), QPoint(right - 3, 3), QPoint(3, bottom / 2), QPoint(3, bottom - 3),
+                                   QPoint(right - 3, bottom - 3)})
+            QCOMPARE(seen.pixelColor(corner + point).rgb(), face.rgb());
+        QVERIFY(seen.pixelColor(corner + QPoint(right / 2, 0)).rgb() != face.rgb());
+
+        button->setEnabled(false);
+        const QImage disabled = button->grab().toImage();
+        QPushButton reference;
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Button, face);
+        reference.setPalette(palette);
+        reference.resize(button->size());
+        reference.setEnabled(false);
+        const QColor greyed = reference.grab().toImage().pixelColor(3, bottom / 2);
+        QVERIFY(colourDistance(disabled.pixelColor(3, bottom / 2), greyed) <= 3);
     }
 
     void menuBarKeepsTheSystemTextColour()
