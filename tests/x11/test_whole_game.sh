@@ -2,8 +2,11 @@
 # A whole game in a real X11 window, driven only by the mouse and the keyboard as a pupil plays it: register,
 # "Jouer", the start picture, every question read off the screen and answered until the game clock ends the
 # game, the end-of-game message, the end panel, the player file, "Continuer", then "Quitter" in the menu.
+# Twice during the game the pupil clicks "Vérifier" with nothing typed and closes "Tu n'as rien écrit" (once
+# with Enter, once with the mouse), then answers with the pointer off the window: each key must count once.
 #
 # Usage: test_whole_game.sh PATH-OF-TIRELUNE
+# With WHOLE_GAME_WM=openbox the game is played under that window manager, else with none, as in a kiosk.
 # With WHOLE_GAME_KEEP=1 the temporary folder, with a picture of every question read, stays after a pass too.
 set -u
 
@@ -24,6 +27,7 @@ work=$tmp/work
 mkdir "$work"
 started_ns=$(date +%s%N)
 xvfb_pid=
+wm_pid=
 program_pid=
 passed=0
 
@@ -46,6 +50,10 @@ cleanup() {
         kill "$program_pid" 2>/dev/null
         wait "$program_pid" 2>/dev/null
     fi
+    if [ -n "$wm_pid" ] && kill -0 "$wm_pid" 2>/dev/null; then
+        kill "$wm_pid" 2>/dev/null
+        wait "$wm_pid" 2>/dev/null
+    fi
     if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
         kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null
@@ -59,7 +67,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'fail "interrupted"' INT TERM
 
-for tool in Xvfb xdotool import "$magick_convert" tesseract python3; do
+window_manager=${WHOLE_GAME_WM:-}
+case $window_manager in
+    '' | openbox) ;;
+    *) fail "WHOLE_GAME_WM is \"$window_manager\": only openbox, or nothing for no window manager" ;;
+esac
+for tool in Xvfb xdotool xprop xwininfo import "$magick_convert" tesseract python3 $window_manager; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 [ -x "$binary" ] || fail "no program at $binary"
@@ -77,6 +90,21 @@ grep -q '^[0-9][0-9]*$' "$tmp/display" || fail "Xvfb gave no display number with
 DISPLAY=:$(cat "$tmp/display")
 export DISPLAY
 log "Xvfb runs on display $DISPLAY"
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+if [ "$window_manager" = openbox ]; then
+    openbox --sm-disable >"$tmp/wm.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        wm_running && break
+        kill -0 "$wm_pid" 2>/dev/null || fail "openbox did not start: $(cat "$tmp/wm.log")"
+        sleep 0.1
+    done
+    wm_running || fail "openbox did not take the screen within 10 s"
+    log "openbox manages the windows"
+else
+    log "no window manager"
+fi
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR=$tmp/runtime
@@ -115,12 +143,10 @@ find_word() {
             '$12 == word { printf "%d %d\n", x + ($7 + $9 / 2) / 3, y + ($8 + $10 / 2) / 3; exit }'
 }
 
-# The score over the gauge: black digits over a lime bar or a magenta field, the only black there.
+# The score over the gauge, digit by digit (the reader's --score).
 read_score() {
-    import -window root -crop "311x87+$gauge_x+$gauge_y" +repage "$tmp/gauge.png" 2>/dev/null || return 1
-    "$magick_convert" "$tmp/gauge.png" -separate -evaluate-sequence max -threshold 40% -scale 200% \
-        -bordercolor white -border 20 "$tmp/gauge_digits.png" || return 1
-    tesseract "$tmp/gauge_digits.png" stdout --psm 7 -c tessedit_char_whitelist=0123456789 2>/dev/null | tr -d ' \n'
+    import -window root -crop "311x87+$gauge_x+$gauge_y" +repage -depth 8 "ppm:$tmp/gauge.ppm" 2>/dev/null &&
+        python3 "$reader" --score "$tmp/gauge.ppm"
 }
 
 # The question picture (Image1) as a PPM file, for the reader.
@@ -135,6 +161,17 @@ picture_state() {
 # Windows of the program other than its main window: the modal message, a menu.
 other_windows() {
     xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$window"
+}
+
+# X Y WIDTH HEIGHT of a window's inside on the screen. Under a window manager xdotool's getwindowgeometry gives
+# the place of the frame around it, so the place is asked of the X server itself.
+window_geometry() {
+    local info
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    X=$(echo "$info" | awk '/Absolute upper-left X/ { print $NF }')
+    Y=$(echo "$info" | awk '/Absolute upper-left Y/ { print $NF }')
+    WIDTH=$(echo "$info" | awk '/Width:/ { print $NF }')
+    HEIGHT=$(echo "$info" | awk '/Height:/ { print $NF }')
 }
 
 program_alive() { kill -0 "$program_pid" 2>/dev/null; }
@@ -161,7 +198,7 @@ find_main_window() { window=$(xdotool search --onlyvisible --name '^Tirelune$' 2
 window=
 wait_for 30 find_main_window || fail "no window titled \"Tirelune\" appeared within 30 s"
 xdotool windowfocus --sync "$window" || fail "could not give the keyboard focus to the window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+window_geometry "$window" || fail "the window's geometry cannot be read"
 window_x=$X
 window_y=$Y
 log "window $window at $window_x,$window_y, $WIDTH x $HEIGHT"
@@ -184,6 +221,8 @@ start_x=$((group_x + 49))
 start_y=$((group_y + 430))
 gauge_x=$((group_x + 344 + 253))
 gauge_y=$((group_y + 447 + 8))
+check_x=$((group_x + 344 + 11 + 73))
+check_y=$((group_y + 447 + 24 + 24))
 fini_x=$((group_x + 226))
 fini_y=$((group_y + 3))
 player_file=$work/Eleves/TRLN1/$pupil
@@ -231,6 +270,32 @@ next_question() { question_posed || [ -n "$(other_windows)" ]; }
 wait_for 5 question_posed ||
     fail "no question picture after the click on the start picture (reader: $(picture_state))"
 
+# "Vérifier" with nothing typed: the box "Tu n'as rien écrit", closed with Enter or a click on its OK; then the
+# pointer leaves the window, so that only a window that took the keyboard back gets the answer.
+check_with_nothing_typed() {
+    local how=$1 box ok_at ok_x ok_y
+    click "$check_x" "$check_y"
+    wait_for 5 box_open || fail "\"Vérifier\" with nothing typed showed no message"
+    box=$(other_windows | head -n 1)
+    if [ "$how" = Enter ]; then
+        xdotool key Return
+    else
+        window_geometry "$box"
+        box_button_found() {
+            import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -depth 8 "ppm:$tmp/box.ppm" 2>/dev/null &&
+                ok_at=$(python3 "$reader" --button "$tmp/box.ppm") && [ "$ok_at" != "?" ]
+        }
+        wait_for 5 box_button_found || fail "no button found in the message \"Tu n'as rien écrit\""
+        read -r ok_x ok_y <<<"$ok_at"
+        click $((X + ok_x)) $((Y + ok_y))
+    fi
+    wait_for 3 box_closed || fail "the message \"Tu n'as rien écrit\" did not close with $how"
+    xdotool mousemove --sync 2 2
+    log "question $questions: \"Vérifier\" with nothing typed, the message closed with $how"
+}
+box_open() { [ -n "$(other_windows)" ]; }
+box_closed() { [ -z "$(other_windows)" ]; }
+
 # --- the game: read each question, type the answer, Enter -------------------------------------------------------
 right=0
 wrong=0
@@ -260,7 +325,11 @@ while :; do
     [ $(($(elapsed) - game_started)) -ge "$typing_ms" ] && break
     questions=$((questions + 1))
     [ "${WHOLE_GAME_KEEP:-0}" = 1 ] && "$magick_convert" "$tmp/question.ppm" "$tmp/question_$questions.png"
-    xdotool type --delay 30 "$answer"
+    case $questions in
+        3) check_with_nothing_typed Enter ;;
+        6) check_with_nothing_typed mouse ;;
+    esac
+    for ((at = 0; at < ${#answer}; at++)); do xdotool key "${answer:at:1}"; done
     xdotool key Return
     if ! wait_for 3 answer_checked; then
         [ -n "$(other_windows)" ] && { log "question $questions: the game ended as the answer went in"; break; }
@@ -294,7 +363,7 @@ log "a message window appeared $(seconds "$game_lasted") s after the click on th
 if [ "$game_lasted" -lt $((game_ms - 1000)) ] || [ "$game_lasted" -gt $((game_ms + 5000)) ]; then
     fail "the game lasted $(seconds "$game_lasted") s, not the $(seconds "$game_ms") s of 100 ticks of 750 ms"
 fi
-eval "$(xdotool getwindowgeometry --shell "$box")"
+window_geometry "$box"
 # A window shows before it is painted: every read of the screen below is tried again for a few seconds.
 message_reads_the_end() {
     message=$(read_text "$WIDTH" "$HEIGHT" "$X" "$Y")
@@ -365,7 +434,7 @@ click "$menu_x" "$menu_y"
 menu_open() { [ -n "$(other_windows)" ]; }
 wait_for 5 menu_open || fail "a click on \"Fichier\" opened no menu"
 menu=$(other_windows | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$menu")"
+window_geometry "$menu"
 menu_read() { quit_at=$(find_word "$WIDTH" "$HEIGHT" "$X" "$Y" Quitter); [ -n "$quit_at" ]; }
 wait_for 5 menu_read || fail "OCR found no \"Quitter\" in the menu \"Fichier\""
 read -r quit_x quit_y <<<"$quit_at"

@@ -2,8 +2,13 @@
 """Reads one question off a screenshot of the question picture, as the pupil would see it.
 
 Usage: whole_game_read.py [--state] PICTURE.ppm
+       whole_game_read.py --score GAUGE.ppm
+       whole_game_read.py --button BOX.ppm
 PICTURE is the 911 x 315 drawing area, cut out of the screen as a binary PPM. With --state, prints only
-"state alpha", quickly; else one line:
+"state alpha", quickly. With --score, GAUGE is the 311 x 87 gauge and the line printed is the score written
+over it, or "?" when a digit cannot be told for sure. With --button, BOX is a message box and the line printed
+is "x y", the centre of its lowest button within it (OCR cannot read the small "OK" beside its icon). Else one
+line:
     state alpha question pattern answer verdict
 state      posed | wrong | solved | blank (no question picture painted)
 alpha      the veil's opacity over its inside, 0 to 255, measured over the white background
@@ -138,8 +143,103 @@ def read_question(picture, work_path):
     return (int(match.group(1)), int(match.group(2))), text
 
 
+# The score is black digits of Arial bold (64 px) over the lime bar or the magenta field. OCR of the whole
+# number dropped digits ("37" read "3"), so each digit is cut out on its own and matched against the same
+# face's digits drawn by ImageMagick: shapes at a coarse grid, and the width against the height.
+INK = 100
+GRID_WIDTH, GRID_HEIGHT = 12, 18
+SURE_DISTANCE = 10
+
+
+def ink_mask(picture, dark):
+    return [[max(picture.rgb(x, y)) < dark for x in range(picture.width)] for y in range(picture.height)]
+
+
+def glyphs(mask):
+    """The mask's glyphs, left to right, each cut to its own box: columns of ink between columns of none."""
+    width = len(mask[0]) if mask else 0
+    inked = [any(row[x] for row in mask) for x in range(width)]
+    cut, x = [], 0
+    while x < width:
+        if not inked[x]:
+            x += 1
+            continue
+        left = x
+        while x < width and inked[x]:
+            x += 1
+        rows = [y for y, row in enumerate(mask) if any(row[left:x])]
+        cut.append([row[left:x] for row in mask[rows[0]:rows[-1] + 1]])
+    return cut
+
+
+def shape(glyph):
+    height, width = len(glyph), len(glyph[0])
+    cells = []
+    for grid_y in range(GRID_HEIGHT):
+        top = grid_y * height // GRID_HEIGHT
+        bottom = max(top + 1, (grid_y + 1) * height // GRID_HEIGHT)
+        for grid_x in range(GRID_WIDTH):
+            left = grid_x * width // GRID_WIDTH
+            right = max(left + 1, (grid_x + 1) * width // GRID_WIDTH)
+            inked = sum(glyph[y][x] for y in range(top, bottom) for x in range(left, right))
+            cells.append(inked / ((bottom - top) * (right - left)))
+    return cells, width / height
+
+
+def digit_shapes(folder):
+    font = subprocess.run(["fc-match", "-f", "%{file}", "Arial:bold"], capture_output=True, text=True,
+                          check=True).stdout
+    shapes = {}
+    for digit in range(10):
+        path = os.path.join(folder, f"digit_{digit}.ppm")
+        if not os.path.exists(path):
+            subprocess.run(["/usr/bin/convert", "-background", "white", "-fill", "black", "-font", font,
+                            "-pointsize", "64", "-density", "72", f"label:{digit}", "-depth", "8", f"ppm:{path}"],
+                           check=True)
+        (glyph,) = glyphs(ink_mask(Picture(path), 128))
+        shapes[digit] = shape(glyph)
+    return shapes
+
+
+def read_score(picture, folder):
+    shapes = digit_shapes(folder)
+    digits = ""
+    for glyph in glyphs(ink_mask(picture, INK)):
+        cells, aspect = shape(glyph)
+        distance, digit = min((sum((a - b) ** 2 for a, b in zip(cells, model)) + 20 * (aspect - model_aspect) ** 2,
+                               digit) for digit, (model, model_aspect) in shapes.items())
+        if distance > SURE_DISTANCE:
+            return "?"
+        digits += str(digit)
+    return digits or "?"
+
+
+def button_centre(picture):
+    """A button's outline is a long grey line above and below its face; text has no such runs."""
+    lines = []
+    for y in range(picture.height):
+        run = longest = 0
+        for x in range(picture.width):
+            run = run + 1 if 100 <= max(picture.rgb(x, y)) < 230 else 0
+            if run > longest:
+                longest, right = run, x
+        if longest >= 30:
+            lines.append((y, right - longest + 1, right))
+    if len(lines) < 2:
+        return None
+    (top, left, right), (bottom, _, _) = lines[-2], lines[-1]
+    return (left + right) // 2, (top + bottom) // 2
+
+
 def main():
     arguments = sys.argv[1:]
+    if arguments[:1] == ["--button"] and len(arguments) == 2:
+        centre = button_centre(Picture(arguments[1]))
+        print(f"{centre[0]} {centre[1]}" if centre else "?")
+        return 0
+    if arguments[:1] == ["--score"] and len(arguments) == 2:
+        print(read_score(Picture(arguments[1]), os.path.dirname(os.path.abspath(arguments[1]))))
+        return 0
     state_only = arguments[:1] == ["--state"]
     if state_only:
         arguments = arguments[1:]
