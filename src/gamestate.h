@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -17,7 +19,9 @@ struct GameState
     // The rows of the last four questions posed, oldest first: recentRows[3] is the newest.
     std::array<qint32, 4> recentRows{0, 0, 0, 0};
     QString playerName;
-    QString lineBuffer;
+    QByteArray lineBuffer;
+    // Every line of the loaded pupil's file, as its bytes: the history list shows them, a save writes them back.
+    QList<QByteArray> historyLines;
     QString questionText;
     QString answerText;
     qint32 questionRow = 0;

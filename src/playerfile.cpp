@@ -44,8 +44,18 @@ QString writeFailure(const QFileDevice &file)
                                                 : file.errorString();
 }
 
+QByteArray joinedLines(const QList<QByteArray> &lines)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : lines) {
+        bytes += line;
+        bytes += '\n';
+    }
+    return bytes;
+}
+
 // Writes every line, each ended by LF, and commits the file whole, or leaves the previous one untouched.
-void writeWhole(const QString &path, const QStringList &lines, const QString &what)
+void writeWhole(const QString &path, const QList<QByteArray> &lines, const QString &what)
 {
     if (isOtherThanFile(path))
         fail(what, path, notAFile);
@@ -53,11 +63,7 @@ void writeWhole(const QString &path, const QStringList &lines, const QString &wh
     // Unbuffered, a short write shows in the count of the one write, not later in a flush that Qt reports vaguely.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(what, path, file.errorString());
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += line.toUtf8();
-        bytes += '\n';
-    }
+    const QByteArray bytes = joinedLines(lines);
     // QSaveFile commits a short or unflushed write as a success, so every count, the flush and the sync are
     // checked here and any failure cancels the commit.
     const bool written = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
@@ -111,11 +117,12 @@ bool isPlayerFile(const QString &path)
 
 void create(const QString &path, const QString &levelText)
 {
-    writeWhole(path, {QStringLiteral("Ton niveau :"), levelText, QStringLiteral("Tes résultats :")},
-               QStringLiteral("Impossible de créer le fichier du joueur"));
+    const QList<QByteArray> lines{QByteArrayLiteral("Ton niveau :"), levelText.toUtf8(),
+                                  QStringLiteral("Tes résultats :").toUtf8()};
+    writeWhole(path, lines, QStringLiteral("Impossible de créer le fichier du joueur"));
 }
 
-QStringList readLines(const QString &path)
+QList<QByteArray> readLines(const QString &path)
 {
     const QString openFailure = QStringLiteral("Impossible d'ouvrir le fichier du joueur");
     // Opening a pipe would wait for a writer forever, and a device may never end.
@@ -130,38 +137,38 @@ QStringList readLines(const QString &path)
     return splitLines(bytes);
 }
 
-QStringList splitLines(const QByteArray &bytes)
+QList<QByteArray> splitLines(const QByteArray &bytes)
 {
-    QStringList lines;
+    QList<QByteArray> lines;
     qsizetype start = 0;
     for (qsizetype at = 0; at < bytes.size(); ++at) {
         const char byte = bytes.at(at);
         if (byte != '\n' && byte != '\r')
             continue;
-        lines.append(QString::fromUtf8(bytes.constData() + start, at - start));
+        lines.append(bytes.mid(start, at - start));
         if (byte == '\r' && at + 1 < bytes.size() && bytes.at(at + 1) == '\n')
             ++at;
         start = at + 1;
     }
     if (start < bytes.size())
-        lines.append(QString::fromUtf8(bytes.constData() + start, bytes.size() - start));
+        lines.append(bytes.mid(start));
     return lines;
 }
 
-qint32 parseLevel(const QString &text, const QString &path)
+qint32 parseLevel(const QByteArray &text, const QString &path)
 {
     qsizetype at = 0;
-    while (at < text.size() && (text.at(at) == QLatin1Char(' ') || text.at(at) == QLatin1Char('\t')))
+    while (at < text.size() && (text.at(at) == ' ' || text.at(at) == '\t'))
         ++at;
     bool negative = false;
-    if (at < text.size() && (text.at(at) == QLatin1Char('+') || text.at(at) == QLatin1Char('-'))) {
-        negative = text.at(at) == QLatin1Char('-');
+    if (at < text.size() && (text.at(at) == '+' || text.at(at) == '-')) {
+        negative = text.at(at) == '-';
         ++at;
     }
     const qsizetype firstDigit = at;
     qint64 value = 0;
     for (; at < text.size(); ++at) {
-        const char16_t c = text.at(at).unicode();
+        const char c = text.at(at);
         if (c < '0' || c > '9')
             break;
         value = value * 10 + (c - '0');
@@ -172,12 +179,12 @@ qint32 parseLevel(const QString &text, const QString &path)
     const bool valid = at == text.size() && at > firstDigit && signedValue >= std::numeric_limits<qint32>::min() &&
                        signedValue <= std::numeric_limits<qint32>::max();
     if (!valid)
-        throw AppError(QStringLiteral("« ") + text + QStringLiteral(" » n'est pas un niveau valable dans le fichier ") +
-                       quoted(path));
+        throw AppError(QStringLiteral("« ") + QString::fromUtf8(text) +
+                       QStringLiteral(" » n'est pas un niveau valable dans le fichier ") + quoted(path));
     return qint32(signedValue);
 }
 
-void write(const QString &path, const QStringList &lines)
+void write(const QString &path, const QList<QByteArray> &lines)
 {
     writeWhole(path, lines, QStringLiteral("Impossible d'enregistrer le fichier du joueur"));
 }

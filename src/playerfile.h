@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -30,20 +31,20 @@ bool isPlayerFile(const QString &path);
 // Creates (or empties) the player file with its three header lines. Throws AppError.
 void create(const QString &path, const QString &levelText);
 
-// Every line of the file; a line ends at LF, CR or CR LF. Throws AppError, also for a path that is not a
-// file (a folder, a device, a pipe).
-QStringList readLines(const QString &path);
+// Every line of the file, as bytes; a line ends at LF, CR or CR LF. Throws AppError, also for a path that is
+// not a file (a folder, a device, a pipe).
+QList<QByteArray> readLines(const QString &path);
 
 // The lines of a file's bytes, as readLines gives them: a line ends at LF, CR or CR LF, the last one may lack
-// its end, and the bytes are UTF-8.
-QStringList splitLines(const QByteArray &bytes);
+// its end, and every other byte is kept as it is.
+QList<QByteArray> splitLines(const QByteArray &bytes);
 
 // The level held by line 2: a 32-bit decimal integer, blanks and tabs before it and one sign allowed.
 // Throws AppError naming the file.
-qint32 parseLevel(const QString &text, const QString &path);
+qint32 parseLevel(const QByteArray &text, const QString &path);
 
 // Rewrites the file with these lines, each ended by LF, all or nothing: on any failure the previous file
 // stays as it was. Refuses a path that leads to anything but an ordinary file. Throws AppError.
-void write(const QString &path, const QStringList &lines);
+void write(const QString &path, const QList<QByteArray> &lines);
 
 } // namespace playerfile

@@ -58,13 +58,14 @@ void TForm1::Toutdebut()
 void TForm1::chargeinfos()
 {
     ListBox1->clear();
+    state.historyLines.clear();
     state.playerName = ComboBox1->currentText();
     const QString path = playerfile::playerPath(playerFolder, state.playerName);
     if (!playerfile::isPlainFileName(state.playerName) || !playerfile::isPlayerFile(path)) {
         Entree->setCaption(QString());
         return;
     }
-    QStringList lines;
+    QList<QByteArray> lines;
     try {
         lines = playerfile::readLines(path);
         state.lineBuffer = lines.value(1);
@@ -74,9 +75,10 @@ void TForm1::chargeinfos()
         state.playerName = QStringLiteral("null");
         throw;
     }
-    for (const QString &line : std::as_const(lines)) {
+    state.historyLines = lines;
+    for (const QByteArray &line : std::as_const(lines)) {
         state.lineBuffer = line;
-        ListBox1->addItem(line);
+        ListBox1->addItem(QString::fromUtf8(line));
     }
     BitBtn1->setEnabled(true);
     setWindowTitle(QStringLiteral(" Minuvelle. Tu es ") + state.playerName +
@@ -97,10 +99,10 @@ void TForm1::enregistrer(const QString &name, const QString &historyLine)
         state.resultSaved = 1;
         return;
     }
-    QStringList lines{QStringLiteral("Ton niveau :"), QString::number(state.level)};
-    for (int row = 2; row < ListBox1->count(); ++row)
-        lines.append(ListBox1->item(row)->text());
-    lines.append(historyLine);
+    // Built from the bytes loaded, not from the list's display: every old line goes back unchanged.
+    QList<QByteArray> lines{QByteArrayLiteral("Ton niveau :"), QByteArray::number(state.level)};
+    lines += state.historyLines.mid(2);
+    lines.append(historyLine.toUtf8());
     playerfile::write(playerfile::playerPath(playerFolder, name), lines);
     // The game is on disk now: a reload that fails must not have it written a second time.
     state.resultSaved = 1;

@@ -302,6 +302,8 @@ QString stateText(const GameState &state)
         add("recentRows", row);
     add("playerName", state.playerName);
     add("lineBuffer", state.lineBuffer);
+    for (const QByteArray &line : state.historyLines)
+        add("historyLines", line);
     add("questionText", state.questionText);
     add("answerText", state.answerText);
     add("questionRow", state.questionRow);

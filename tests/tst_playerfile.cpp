@@ -196,8 +196,8 @@ private slots:
     void splitLines_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QStringList>("lines");
-        const QStringList three{QStringLiteral("Ton niveau :"), QStringLiteral("1"), QStringLiteral("Tes résultats :")};
+        QTest::addColumn<QByteArrayList>("lines");
+        const QByteArrayList three{"Ton niveau :", "1", "Tes r\xc3\xa9sultats :"};
         QTest::newRow("LF") << newFileBytes << three;
         QTest::newRow("CR LF") << QByteArray(newFileBytes).replace("\n", "\r\n") << three;
         QTest::newRow("CR") << QByteArray(newFileBytes).replace('\n', '\r') << three;
@@ -205,22 +205,24 @@ private slots:
             << QByteArrayLiteral("Ton niveau :\r\n1\rTes r\xc3\xa9sultats :\n") << three;
         QTest::newRow("last line without its end")
             << QByteArrayLiteral("Ton niveau :\n1\nTes r\xc3\xa9sultats :") << three;
-        QTest::newRow("empty file") << QByteArray() << QStringList();
-        QTest::newRow("one line end") << QByteArrayLiteral("\n") << QStringList{QString()};
-        QTest::newRow("empty line inside") << QByteArrayLiteral("a\n\nb\n") << QStringList{"a", "", "b"};
-        QTest::newRow("two line ends at the end") << QByteArrayLiteral("a\n\n") << QStringList{"a", ""};
-        QTest::newRow("CR then CR LF") << QByteArrayLiteral("a\r\r\nb") << QStringList{"a", "", "b"};
-        QTest::newRow("LF CR is two ends") << QByteArrayLiteral("a\n\rb") << QStringList{"a", "", "b"};
-        QTest::newRow("CR at the very end") << QByteArrayLiteral("a\r") << QStringList{"a"};
-        QTest::newRow("NUL kept") << QByteArray("a\0b\n", 4) << QStringList{QString::fromUtf16(u"a\0b", 3)};
-        QTest::newRow("long line")
-            << QByteArray(100000, 'x') + '\n' << QStringList{QString(100000, QLatin1Char('x'))};
+        QTest::newRow("empty file") << QByteArray() << QByteArrayList();
+        QTest::newRow("one line end") << QByteArrayLiteral("\n") << QByteArrayList{QByteArray()};
+        QTest::newRow("empty line inside") << QByteArrayLiteral("a\n\nb\n") << QByteArrayList{"a", "", "b"};
+        QTest::newRow("two line ends at the end") << QByteArrayLiteral("a\n\n") << QByteArrayList{"a", ""};
+        QTest::newRow("CR then CR LF") << QByteArrayLiteral("a\r\r\nb") << QByteArrayList{"a", "", "b"};
+        QTest::newRow("LF CR is two ends") << QByteArrayLiteral("a\n\rb") << QByteArrayList{"a", "", "b"};
+        QTest::newRow("CR at the very end") << QByteArrayLiteral("a\r") << QByteArrayList{"a"};
+        QTest::newRow("NUL kept") << QByteArray("a\0b\n", 4) << QByteArrayList{QByteArray("a\0b", 3)};
+        QTest::newRow("bytes that are not UTF-8 kept")
+            << QByteArrayLiteral("\xe9t\xe9\n\xff\xfe\xc3\n") << QByteArrayList{"\xe9t\xe9", "\xff\xfe\xc3"};
+        QTest::newRow("tabs kept") << QByteArrayLiteral("\ta\t\tb\t\n") << QByteArrayList{"\ta\t\tb\t"};
+        QTest::newRow("long line") << QByteArray(100000, 'x') + '\n' << QByteArrayList{QByteArray(100000, 'x')};
     }
 
     void splitLines()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(QStringList, lines);
+        QFETCH(QByteArrayList, lines);
         QCOMPARE(playerfile::splitLines(bytes), lines);
     }
 
@@ -267,7 +269,7 @@ private slots:
         QFETCH(int, level);
         const QString path = QStringLiteral("./Eleves/TRLN1/Zoé");
         try {
-            const qint32 parsed = playerfile::parseLevel(text, path);
+            const qint32 parsed = playerfile::parseLevel(text.toUtf8(), path);
             QVERIFY2(valid, qPrintable(QStringLiteral("accepted as %1").arg(parsed)));
             QCOMPARE(parsed, level);
         } catch (const AppError &error) {
@@ -285,8 +287,7 @@ private slots:
         const QString path = dir.path() + QStringLiteral("/Émile");
         writeBytes(path, QByteArrayLiteral("Ton niveau :\r\n3\r\nTes r\xc3\xa9sultats :\r\n5-3-09 -> Niveau 3 : 12 points."));
         QCOMPARE(playerfile::readLines(path),
-                 (QStringList{QStringLiteral("Ton niveau :"), QStringLiteral("3"), QStringLiteral("Tes résultats :"),
-                              QStringLiteral("5-3-09 -> Niveau 3 : 12 points.")}));
+                 (QByteArrayList{"Ton niveau :", "3", "Tes r\xc3\xa9sultats :", "5-3-09 -> Niveau 3 : 12 points."}));
     }
 
     void isPlayerFile_data()
@@ -383,8 +384,8 @@ private slots:
     {
         const QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/Anna");
-        playerfile::write(path, {QStringLiteral("Ton niveau :"), QStringLiteral("4"), QStringLiteral("Tes résultats :"),
-                                 QString(), QStringLiteral("14-11-11 -> Niveau 20 : 15 points.")});
+        playerfile::write(path, {"Ton niveau :", "4", "Tes r\xc3\xa9sultats :", QByteArray(),
+                                 "14-11-11 -> Niveau 20 : 15 points."});
         QCOMPARE(fileBytes(path), QByteArrayLiteral("Ton niveau :\n4\nTes r\xc3\xa9sultats :\n\n"
                                                     "14-11-11 -> Niveau 20 : 15 points.\n"));
     }
@@ -395,7 +396,7 @@ private slots:
         const QString path = dir.path() + QStringLiteral("/Anna");
         writeBytes(path, newFileBytes);
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-        playerfile::write(path, {QStringLiteral("Ton niveau :"), QStringLiteral("2")});
+        playerfile::write(path, {"Ton niveau :", "2"});
         QCOMPARE(fileBytes(path), QByteArrayLiteral("Ton niveau :\n2\n"));
         QCOMPARE(modeOf(path), 0600);
     }
@@ -404,7 +405,7 @@ private slots:
     {
         const QTemporaryDir dir;
         const QString path = makeEntry(dir.path(), Entry::LinkToFile);
-        playerfile::write(path, {QStringLiteral("Ton niveau :"), QStringLiteral("2")});
+        playerfile::write(path, {"Ton niveau :", "2"});
         QVERIFY(QFileInfo(path).isSymLink());
         QCOMPARE(fileBytes(dir.path() + QStringLiteral("/target")), QByteArrayLiteral("Ton niveau :\n2\n"));
     }
@@ -425,7 +426,7 @@ private slots:
         const QString path = makeEntry(dir.path(), kind);
         const QStringList before = entriesOf(dir.path());
         const bool wasFolder = QFileInfo(path).isDir();
-        QVERIFY_THROWS_EXCEPTION(AppError, playerfile::write(path, {QStringLiteral("Ton niveau :")}));
+        QVERIFY_THROWS_EXCEPTION(AppError, playerfile::write(path, {"Ton niveau :"}));
         QVERIFY_THROWS_EXCEPTION(AppError, playerfile::create(path, QStringLiteral("1")));
         QCOMPARE(entriesOf(dir.path()), before);
         QCOMPARE(QFileInfo(path).isDir(), wasFolder);

@@ -535,6 +535,63 @@ private slots:
         QCOMPARE(fileBytes(program.path(QStringLiteral("Zoe"))), damaged);
     }
 
+    // Old lines go back byte for byte, whatever they hold: only the list's display replaces what is not UTF-8.
+    void historyBytesSurviveASave_data()
+    {
+        QTest::addColumn<QByteArrayList>("history");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QByteArray binary;
+        for (int byte = 1; byte < 256; ++byte) {
+            if (byte != '\n' && byte != '\r')
+                binary += char(byte);
+        }
+        const QByteArrayList broken{"\xc3\x28", "\xa0\xa1", "\xe2\x28\xa1", "\xf0\x28\x8c\xbc", "\xed\xa0\x80",
+                                    "\xc0\xaf", "\xf8\x88\x80\x80\x80", "fin coup\xc3"};
+        QTest::newRow("Latin-1 accents") << QByteArrayList{"\xe9t\xe9 -> Niveau 2 : 11 points."} << QByteArray("\n");
+        QTest::newRow("tabs") << QByteArrayList{"\t5-3-09\t-> Niveau 3 : 12 points.\t", "\t\t"} << QByteArray("\n");
+        QTest::newRow("every byte but NUL, CR and LF") << QByteArrayList{binary} << QByteArray("\n");
+        QTest::newRow("broken UTF-8 sequences") << broken << QByteArray("\n");
+        QTest::newRow("the replacement character itself") << QByteArrayList{"\xef\xbf\xbd"} << QByteArray("\n");
+        QTest::newRow("a NUL inside") << QByteArrayList{QByteArray("a\0b", 3)} << QByteArray("\n");
+        QTest::newRow("empty lines") << QByteArrayList{"", "x", ""} << QByteArray("\n");
+        // A CR ends a line: the lines come back with LF ends, every other byte as it was.
+        const QByteArrayList all = broken + QByteArrayList{binary, "\t\xe9"};
+        QTest::newRow("all of it, with CR ends") << all << QByteArray("\r");
+        QTest::newRow("all of it, with CR LF ends") << all << QByteArray("\r\n");
+    }
+
+    void historyBytesSurviveASave()
+    {
+        QFETCH(QByteArrayList, history);
+        QFETCH(QByteArray, lineEnd);
+        Program program;
+        TForm1 &window = *program.window;
+        const QByteArrayList header{"Ton niveau :", "3", "Tes r\xc3\xa9sultats :"};
+        const auto joined = [](const QByteArrayList &lines, const QByteArray &end) {
+            QByteArray bytes;
+            for (const QByteArray &line : lines)
+                bytes += line + end;
+            return bytes;
+        };
+        const QString path = program.path(QStringLiteral("Anna"));
+        writeBytes(path, joined(header + history, lineEnd));
+        window.ComboBox1->setEditText(QStringLiteral("Anna"));
+        QStringList shown;
+        for (const QByteArray &line : header + history)
+            shown.append(QString::fromUtf8(line));
+        QCOMPARE(itemTexts(window.ListBox1), shown);
+
+        playGame(window, 12);
+        window.enregistrer(window.state.playerName, newLine);
+        const QByteArrayList saved = header + history + QByteArrayList{newLine.toUtf8()};
+        QCOMPARE(fileBytes(path), joined(saved, "\n"));
+        QCOMPARE(itemTexts(window.ListBox1), shown + QStringList{newLine});
+        // The reload took the bytes from the file again: a second game keeps them too.
+        playGame(window, 15);
+        window.enregistrer(window.state.playerName, newLine);
+        QCOMPARE(fileBytes(path), joined(saved + QByteArrayList{newLine.toUtf8()}, "\n"));
+    }
+
     void entryThatIsNoFile_data()
     {
         QTest::addColumn<QString>("kind");

@@ -65,7 +65,9 @@ private slots:
         row("pauseTicks", [](const GameState &s) { return QVariant(s.pauseTicks); }, 0);
         row("questionText empty", [](const GameState &s) { return QVariant(s.questionText); }, QString());
         row("answerText empty", [](const GameState &s) { return QVariant(s.answerText); }, QString());
-        row("lineBuffer empty", [](const GameState &s) { return QVariant(s.lineBuffer); }, QString());
+        row("lineBuffer empty", [](const GameState &s) { return QVariant(s.lineBuffer); }, QByteArray());
+        row("historyLines empty", [](const GameState &s) { return QVariant::fromValue(s.historyLines); },
+            QVariant::fromValue(QByteArrayList()));
         row("normalLeft", [](const GameState &s) { return QVariant(s.normalLeft); }, 174);
         row("normalTop is the described top plus 20", [](const GameState &s) { return QVariant(s.normalTop); },
             93);

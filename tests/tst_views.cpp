@@ -35,10 +35,10 @@ QPoint centredGroupBox(QSize client)
 auto fields(const GameState &s)
 {
     return std::tie(s.score, s.elapsedTicks, s.normalTop, s.normalLeft, s.normalWidth, s.normalHeight, s.recentRows,
-                    s.playerName, s.lineBuffer, s.questionText, s.answerText, s.questionRow, s.expectedResult,
-                    s.minuend, s.subtrahend, s.wrongAttempts, s.displayMode, s.randomOffset, s.pauseTicks,
-                    s.firstRow, s.lastRow, s.level, s.resultSaved, s.questionSolved, s.veilErase, s.intervalBonus,
-                    s.showCover);
+                    s.playerName, s.lineBuffer, s.historyLines, s.questionText, s.answerText, s.questionRow,
+                    s.expectedResult, s.minuend, s.subtrahend, s.wrongAttempts, s.displayMode, s.randomOffset,
+                    s.pauseTicks, s.firstRow, s.lastRow, s.level, s.resultSaved, s.questionSolved, s.veilErase,
+                    s.intervalBonus, s.showCover);
 }
 
 // What a view command must leave as it was: the game state, the clocks and which screen is up.

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a player file: splitting them into lines and reading the level line must never crash,
-// leak or hang, the lines must come back unchanged from the way a save writes them, and the level line
-// must agree with a plain decimal reading of it.
+// leak or hang, the lines must keep every byte but the line ends and come back unchanged from the way a save
+// writes them, and the level line must agree with a plain decimal reading of it.
 
 #include "apperror.h"
 #include "playerfile.h"
@@ -21,9 +21,8 @@ void require(bool holds)
 }
 
 // What std::from_chars makes of the text once the blanks and tabs before it and a "+" sign are dropped.
-std::optional<qint32> decimalReading(const QString &text)
+std::optional<qint32> decimalReading(const QByteArray &bytes)
 {
-    const QByteArray bytes = text.toUtf8();
     qsizetype at = 0;
     while (at < bytes.size() && (bytes.at(at) == ' ' || bytes.at(at) == '\t'))
         ++at;
@@ -39,7 +38,7 @@ std::optional<qint32> decimalReading(const QString &text)
     return value;
 }
 
-std::optional<qint32> levelOf(const QString &text)
+std::optional<qint32> levelOf(const QByteArray &text)
 {
     try {
         return playerfile::parseLevel(text, path);
@@ -48,20 +47,20 @@ std::optional<qint32> levelOf(const QString &text)
     }
 }
 
-void checkLevelLine(const QString &text)
+void checkLevelLine(const QByteArray &text)
 {
     const std::optional<qint32> level = levelOf(text);
     require(level == decimalReading(text));
     if (level)
-        require(levelOf(QString::number(*level)) == level);
+        require(levelOf(QByteArray::number(*level)) == level);
 }
 
 // The bytes a save writes for these lines.
-QByteArray savedBytes(const QStringList &lines)
+QByteArray savedBytes(const QList<QByteArray> &lines)
 {
     QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += line.toUtf8() + '\n';
+    for (const QByteArray &line : lines)
+        bytes += line + '\n';
     return bytes;
 }
 
@@ -70,12 +69,17 @@ QByteArray savedBytes(const QStringList &lines)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QStringList lines = playerfile::splitLines(bytes);
+    const QList<QByteArray> lines = playerfile::splitLines(bytes);
     require(lines.size() <= bytes.size());
-    for (const QString &line : lines)
-        require(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')));
+    qsizetype kept = 0;
+    for (const QByteArray &line : lines) {
+        require(!line.contains('\n') && !line.contains('\r'));
+        kept += line.size();
+    }
+    // Only line ends are dropped: every other byte comes back.
+    require(kept == bytes.size() - bytes.count('\n') - bytes.count('\r'));
     require(playerfile::splitLines(savedBytes(lines)) == lines);
     checkLevelLine(lines.value(1));
-    checkLevelLine(QString::fromUtf8(bytes));
+    checkLevelLine(bytes);
     return 0;
 }
