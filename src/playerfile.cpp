@@ -179,9 +179,25 @@ qint32 parseLevel(const QByteArray &text, const QString &path)
     const bool valid = at == text.size() && at > firstDigit && signedValue >= std::numeric_limits<qint32>::min() &&
                        signedValue <= std::numeric_limits<qint32>::max();
     if (!valid)
-        throw AppError(QStringLiteral("« ") + QString::fromUtf8(text) +
+        throw AppError(QStringLiteral("« ") + excerpt(text) +
                        QStringLiteral(" » n'est pas un niveau valable dans le fichier ") + quoted(path));
     return qint32(signedValue);
+}
+
+QString excerpt(const QByteArray &text, qsizetype limit)
+{
+    // A character takes at most four bytes: this start holds the first `limit` characters and one more.
+    const qsizetype window = 4 * limit + 4;
+    const QString start = QString::fromUtf8(text.left(window));
+    qsizetype units = 0;
+    for (qsizetype characters = 0; characters < limit && units < start.size(); ++characters) {
+        const bool pair = start.at(units).isHighSurrogate() && units + 1 < start.size() &&
+                          start.at(units + 1).isLowSurrogate();
+        units += pair ? 2 : 1;
+    }
+    if (units == start.size() && text.size() <= window)
+        return start;
+    return start.left(units) + QChar(0x2026);
 }
 
 void write(const QString &path, const QList<QByteArray> &lines)

@@ -40,8 +40,12 @@ QList<QByteArray> readLines(const QString &path);
 QList<QByteArray> splitLines(const QByteArray &bytes);
 
 // The level held by line 2: a 32-bit decimal integer, blanks and tabs before it and one sign allowed.
-// Throws AppError naming the file.
+// Throws AppError naming the file and quoting the start of the line.
 qint32 parseLevel(const QByteArray &text, const QString &path);
+
+// At most `limit` characters of the text, then "…" when more follow; bytes that are not UTF-8 show as U+FFFD.
+// Only the start of the text is decoded, however long it is.
+QString excerpt(const QByteArray &text, qsizetype limit = 40);
 
 // Rewrites the file with these lines, each ended by LF, all or nothing: on any failure the previous file
 // stays as it was. Refuses a path that leads to anything but an ordinary file. Throws AppError.

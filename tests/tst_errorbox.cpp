@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -147,6 +148,55 @@ private slots:
         QCOMPARE(failing.aborted, 1);
         buttons.sort();
         QCOMPARE(buttons, (QStringList{QStringLiteral("Annuler"), QStringLiteral("OK")}));
+    }
+
+    // However long the damaged level line, the box quotes its first 40 characters and fits on the screen, and
+    // the file is refused at once.
+    void longLevelLine_data()
+    {
+        QTest::addColumn<QByteArray>("levelLine");
+        QTest::addColumn<QString>("quote");
+        const QString ellipsis(QChar(0x2026));
+        QTest::newRow("100 KB of letters") << QByteArray(100 << 10, 'x') << QString(40, QLatin1Char('x')) + ellipsis;
+        QTest::newRow("10 MB of letters") << QByteArray(10 << 20, 'x') << QString(40, QLatin1Char('x')) + ellipsis;
+        QTest::newRow("10 MB of digits") << QByteArray(10 << 20, '7') << QString(40, QLatin1Char('7')) + ellipsis;
+        QTest::newRow("10 MB of accented letters, no line end after")
+            << QString(5 << 20, QChar(0xe9)).toUtf8() << QString(40, QChar(0xe9)) + ellipsis;
+        QTest::newRow("10 MB of words") << QByteArray("deux ").repeated(2 << 20)
+                                        << QStringLiteral("deux ").repeated(8) + ellipsis;
+    }
+
+    void longLevelLine()
+    {
+        QFETCH(QByteArray, levelLine);
+        QFETCH(QString, quote);
+        TemporaryWorkDir dir;
+        QVERIFY(QDir().mkpath(dir.playerFolder()));
+        writeBytes(dir.playerFolder() + QStringLiteral("Zed"), "Ton niveau :\n" + levelLine);
+        const auto window = createShownWindow();
+        MessageBoxWatcher watcher;
+        QElapsedTimer clock;
+        qint64 shownAfter = -1;
+        QSize boxSize;
+        bool buttonsInside = false;
+        watcher.onOpen = [&] {
+            shownAfter = clock.elapsed();
+            const auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            boxSize = box->frameGeometry().size();
+            buttonsInside = true;
+            for (const QAbstractButton *button : box->buttons())
+                buttonsInside = buttonsInside && box->rect().contains(button->geometry());
+        };
+        clock.start();
+        window->ComboBox1->setEditText(QStringLiteral("Zed"));
+        QCOMPARE(watcher.objectNames(), QStringList{QStringLiteral("errorBox")});
+        QCOMPARE(watcher.texts().value(0), QStringLiteral("« ") + quote +
+                                               QStringLiteral(" » n'est pas un niveau valable dans le fichier "
+                                                              "« ./Eleves/TRLN1/Zed ».") + advice);
+        QVERIFY2(shownAfter >= 0 && shownAfter < 1000, qPrintable(QStringLiteral("%1 ms").arg(shownAfter)));
+        QVERIFY2(boxSize.width() <= 1280 && boxSize.height() <= 1024,
+                 qPrintable(QStringLiteral("%1 x %2").arg(boxSize.width()).arg(boxSize.height())));
+        QVERIFY(buttonsInside);
     }
 
     // A line break in the message shows as one.

@@ -281,6 +281,64 @@ private slots:
         }
     }
 
+    void excerpt_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("quoted");
+        const QString ellipsis(QChar(0x2026));
+        const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80");
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("short") << QByteArray("deux") << QStringLiteral("deux");
+        QTest::newRow("40 letters") << QByteArray(40, 'a') << QString(40, QLatin1Char('a'));
+        QTest::newRow("41 letters") << QByteArray(41, 'a') << QString(40, QLatin1Char('a')) + ellipsis;
+        QTest::newRow("40 accented letters") << QString(40, QChar(0xe9)).toUtf8() << QString(40, QChar(0xe9));
+        QTest::newRow("41 accented letters")
+            << QString(41, QChar(0xe9)).toUtf8() << QString(40, QChar(0xe9)) + ellipsis;
+        QTest::newRow("40 characters of four bytes") << smile.repeated(40).toUtf8() << smile.repeated(40);
+        QTest::newRow("41 characters of four bytes, none cut in half")
+            << smile.repeated(41).toUtf8() << smile.repeated(40) + ellipsis;
+        QTest::newRow("bytes that are not UTF-8") << QByteArray("\xe9t\xe9") << QStringLiteral("\ufffdt\ufffd");
+        QTest::newRow("165 bytes that are not UTF-8")
+            << QByteArray(165, '\xff') << QString(40, QChar(0xfffd)) + ellipsis;
+        QTest::newRow("tabs and markup kept") << QByteArray("\t<b>x</b>") << QStringLiteral("\t<b>x</b>");
+        QTest::newRow("10 MB") << QByteArray(10 << 20, '7') << QString(40, QLatin1Char('7')) + ellipsis;
+    }
+
+    void excerpt()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, quoted);
+        QCOMPARE(playerfile::excerpt(text), quoted);
+    }
+
+    // However long the line, its message quotes only its start.
+    void parseLevelQuotesTheStartOfALongLine_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("100 KB of letters") << QByteArray(100 << 10, 'x') << QString(40, QLatin1Char('x'));
+        QTest::newRow("10 MB of digits") << QByteArray(10 << 20, '9') << QString(40, QLatin1Char('9'));
+        QTest::newRow("10 MB of accented letters")
+            << QString(5 << 20, QChar(0xe9)).toUtf8() << QString(40, QChar(0xe9));
+        QTest::newRow("digits, then a letter after the 40th character")
+            << QByteArray(45, '1') + 'a' << QString(40, QLatin1Char('1'));
+    }
+
+    void parseLevelQuotesTheStartOfALongLine()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, start);
+        const QString path = QStringLiteral("./Eleves/TRLN1/Zed");
+        try {
+            playerfile::parseLevel(text, path);
+            QFAIL("accepted");
+        } catch (const AppError &error) {
+            QCOMPARE(error.message(), QStringLiteral("« ") + start + QChar(0x2026) +
+                                          QStringLiteral(" » n'est pas un niveau valable dans le fichier « ") + path +
+                                          QStringLiteral(" »"));
+        }
+    }
+
     void readLinesOfAFile()
     {
         const QTemporaryDir dir;

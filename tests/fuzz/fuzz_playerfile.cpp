@@ -42,7 +42,9 @@ std::optional<qint32> levelOf(const QByteArray &text)
 {
     try {
         return playerfile::parseLevel(text, path);
-    } catch (const AppError &) {
+    } catch (const AppError &error) {
+        // However long the text, the message quotes only its start.
+        require(error.message().size() < 200);
         return std::nullopt;
     }
 }
