@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace playerfile {
@@ -203,6 +204,14 @@ QString excerpt(const QByteArray &text, qsizetype limit)
 void write(const QString &path, const QList<QByteArray> &lines)
 {
     writeWhole(path, lines, QStringLiteral("Impossible d'enregistrer le fichier du joueur"));
+}
+
+EntryKind entryKind(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return EntryKind::Unreadable;
+    return S_ISDIR(status.st_mode) ? EntryKind::Folder : EntryKind::NotFolder;
 }
 
 } // namespace playerfile

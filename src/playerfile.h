@@ -51,4 +51,10 @@ QString excerpt(const QByteArray &text, qsizetype limit = 40);
 // stays as it was. Refuses a path that leads to anything but an ordinary file. Throws AppError.
 void write(const QString &path, const QList<QByteArray> &lines);
 
+enum class EntryKind { Unreadable, Folder, NotFolder };
+
+// What the entry at the path is, symbolic links followed; Unreadable when its status cannot be read (a link
+// that leads nowhere or in a loop, an entry of a folder that may be listed but not entered).
+EntryKind entryKind(const QString &path);
+
 } // namespace playerfile

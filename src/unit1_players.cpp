@@ -42,12 +42,16 @@ void TForm1::Toutdebut()
     const QFileInfoList entries =
         QDir(playerFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QFileInfo &entry : entries) {
-        if (entry.isSymLink() && !entry.exists())
-            continue;
-        if (entry.isDir())
+        switch (playerfile::entryKind(entry.filePath())) {
+        case playerfile::EntryKind::Unreadable:
+            break;
+        case playerfile::EntryKind::Folder:
             ListBox2->addItem(entry.fileName());
-        else
+            break;
+        case playerfile::EntryKind::NotFolder:
             players.append(entry.fileName());
+            break;
+        }
     }
     sortPlayerNames(players);
     ComboBox1->addItems(players);

@@ -67,7 +67,7 @@ private:
     QByteArray m_previousTime;
 };
 
-enum class Entry { Missing, File, Folder, LinkToFile, LinkToFolder, DanglingLink, Pipe };
+enum class Entry { Missing, File, Folder, LinkToFile, LinkToFolder, DanglingLink, LinkLoop, Pipe };
 
 // Makes an entry of the kind at folder/name and returns its path.
 QString makeEntry(const QString &folder, Entry kind)
@@ -92,6 +92,9 @@ QString makeEntry(const QString &folder, Entry kind)
         break;
     case Entry::DanglingLink:
         QFile::link(folder + QStringLiteral("/nowhere"), path);
+        break;
+    case Entry::LinkLoop:
+        QFile::link(path, path);
         break;
     case Entry::Pipe:
         ::mkfifo(QFile::encodeName(path).constData(), 0644);
@@ -353,13 +356,16 @@ private slots:
         QTest::addColumn<Entry>("kind");
         QTest::addColumn<bool>("exists");
         QTest::addColumn<bool>("playerFile");
-        QTest::newRow("missing") << Entry::Missing << false << false;
-        QTest::newRow("file") << Entry::File << true << true;
-        QTest::newRow("folder") << Entry::Folder << true << false;
-        QTest::newRow("link to a file") << Entry::LinkToFile << true << true;
-        QTest::newRow("link to a folder") << Entry::LinkToFolder << true << false;
-        QTest::newRow("link that leads nowhere") << Entry::DanglingLink << false << false;
-        QTest::newRow("pipe") << Entry::Pipe << true << false;
+        QTest::addColumn<playerfile::EntryKind>("status");
+        using playerfile::EntryKind;
+        QTest::newRow("missing") << Entry::Missing << false << false << EntryKind::Unreadable;
+        QTest::newRow("file") << Entry::File << true << true << EntryKind::NotFolder;
+        QTest::newRow("folder") << Entry::Folder << true << false << EntryKind::Folder;
+        QTest::newRow("link to a file") << Entry::LinkToFile << true << true << EntryKind::NotFolder;
+        QTest::newRow("link to a folder") << Entry::LinkToFolder << true << false << EntryKind::Folder;
+        QTest::newRow("link that leads nowhere") << Entry::DanglingLink << false << false << EntryKind::Unreadable;
+        QTest::newRow("link to itself") << Entry::LinkLoop << false << false << EntryKind::Unreadable;
+        QTest::newRow("pipe") << Entry::Pipe << true << false << EntryKind::NotFolder;
     }
 
     void isPlayerFile()
@@ -367,10 +373,12 @@ private slots:
         QFETCH(Entry, kind);
         QFETCH(bool, exists);
         QFETCH(bool, playerFile);
+        QFETCH(playerfile::EntryKind, status);
         const QTemporaryDir dir;
         const QString path = makeEntry(dir.path(), kind);
         QCOMPARE(playerfile::entryExists(path), exists);
         QCOMPARE(playerfile::isPlayerFile(path), playerFile);
+        QCOMPARE(playerfile::entryKind(path), status);
     }
 
     // Reading a folder, a pipe or nothing fails at once, naming the file; a pipe must not wait for a writer.
