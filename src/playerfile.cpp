@@ -38,11 +38,54 @@ bool isOtherThanFile(const QString &path)
     return entry.exists() && !entry.isFile();
 }
 
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
 // Qt reports a short write on a full disk without an error of its own.
 QString writeFailure(const QFileDevice &file)
 {
     return file.error() == QFileDevice::NoError ? QStringLiteral("l'écriture est restée incomplète (disque plein ?)")
                                                 : file.errorString();
+}
+
+// Saves are staged in a folder named "..." beside the file: no pupil can bear that name and the player list
+// shows no folder, so a save killed at any moment leaves no pupil behind, only this folder's content.
+const QString stagingFolderName = QStringLiteral("...");
+
+// The staging folder for the life of one save; it is removed again once empty.
+class StagingFolder
+{
+public:
+    explicit StagingFolder(const QString &folder) : m_path(QDir(folder).filePath(stagingFolderName))
+    {
+        if (::mkdir(QFile::encodeName(m_path).constData(), 0777) != 0 && errno != EEXIST)
+            m_failure = systemReason();
+        else if (const QFileInfo entry(m_path); !entry.isDir() || entry.isSymLink())
+            m_failure =
+                QStringLiteral("l'entrée « %1 » à côté du fichier n'est pas un dossier").arg(stagingFolderName);
+    }
+    ~StagingFolder() { ::rmdir(QFile::encodeName(m_path).constData()); }
+    StagingFolder(const StagingFolder &) = delete;
+    StagingFolder &operator=(const StagingFolder &) = delete;
+
+    QString path() const { return m_path; }
+    // Why the folder cannot be used, or a null text.
+    QString failure() const { return m_failure; }
+
+private:
+    QString m_path;
+    QString m_failure;
+};
+
+// The file that a save replaces: symbolic links are followed, so that a link stays a link.
+QString replacedFile(const QString &path)
+{
+    QFileInfo entry(path);
+    for (int depth = 0; depth < 128 && entry.isSymLink(); ++depth)
+        entry.setFile(entry.symLinkTarget());
+    return entry.isSymLink() ? path : entry.filePath();
 }
 
 QByteArray joinedLines(const QList<QByteArray> &lines)
@@ -55,27 +98,44 @@ QByteArray joinedLines(const QList<QByteArray> &lines)
     return bytes;
 }
 
-// Writes every line, each ended by LF, and commits the file whole, or leaves the previous one untouched.
+// Writes every line, each ended by LF, into a staged copy that is then renamed over the file: the file is the
+// old one or the new one, whole, whatever happens.
 void writeWhole(const QString &path, const QList<QByteArray> &lines, const QString &what)
 {
-    if (isOtherThanFile(path))
+    const QString target = replacedFile(path);
+    if (isOtherThanFile(target))
         fail(what, path, notAFile);
-    QSaveFile file(path);
+    const QFileInfo existing(target);
+    if (existing.exists() && !existing.isWritable())
+        fail(what, path, QStringLiteral("le fichier est protégé en écriture"));
+    const StagingFolder staging(existing.path());
+    if (!staging.failure().isNull())
+        fail(what, path, staging.failure());
+    const QString staged = QDir(staging.path()).filePath(existing.fileName());
+    QFile::remove(staged);
+    QSaveFile file(staged);
     // Unbuffered, a short write shows in the count of the one write, not later in a flush that Qt reports vaguely.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(what, path, file.errorString());
+    if (existing.exists())
+        file.setPermissions(existing.permissions());
     const QByteArray bytes = joinedLines(lines);
     // QSaveFile commits a short or unflushed write as a success, so every count, the flush and the sync are
     // checked here and any failure cancels the commit.
     const bool written = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
     const bool synced = written && ::fsync(file.handle()) == 0;
     if (!synced) {
-        const QString reason = written ? QString::fromLocal8Bit(strerror(errno)) : writeFailure(file);
+        const QString reason = written ? systemReason() : writeFailure(file);
         file.cancelWriting();
         fail(what, path, reason);
     }
     if (!file.commit())
         fail(what, path, file.errorString());
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString reason = systemReason();
+        QFile::remove(staged);
+        fail(what, path, reason);
+    }
 }
 
 } // namespace
@@ -204,6 +264,19 @@ QString excerpt(const QByteArray &text, qsizetype limit)
 void write(const QString &path, const QList<QByteArray> &lines)
 {
     writeWhole(path, lines, QStringLiteral("Impossible d'enregistrer le fichier du joueur"));
+}
+
+void removeLeftovers(const QString &folder)
+{
+    const QString staging = QDir(folder).filePath(stagingFolderName);
+    if (const QFileInfo entry(staging); !entry.isDir() || entry.isSymLink())
+        return;
+    // Only files are ever staged there; anything else is not the save's and stays.
+    QDir stagingDir(staging);
+    const QStringList files = stagingDir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &file : files)
+        stagingDir.remove(file);
+    QDir(folder).rmdir(stagingFolderName);
 }
 
 EntryKind entryKind(const QString &path)

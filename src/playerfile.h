@@ -48,8 +48,12 @@ qint32 parseLevel(const QByteArray &text, const QString &path);
 QString excerpt(const QByteArray &text, qsizetype limit = 40);
 
 // Rewrites the file with these lines, each ended by LF, all or nothing: on any failure the previous file
-// stays as it was. Refuses a path that leads to anything but an ordinary file. Throws AppError.
+// stays as it was, and a save killed half way leaves nothing beside it but the folder that removeLeftovers
+// clears. Refuses a path that leads to anything but an ordinary file. Throws AppError.
 void write(const QString &path, const QList<QByteArray> &lines);
+
+// Removes what a save killed half way left in the folder. Only the save's own staging folder is touched.
+void removeLeftovers(const QString &folder);
 
 enum class EntryKind { Unreadable, Folder, NotFolder };
 

@@ -34,6 +34,7 @@ void sortPlayerNames(QStringList &names)
 void TForm1::Toutdebut()
 {
     QDir().mkpath(playerFolder);
+    playerfile::removeLeftovers(playerFolder);
     // The program's own changes to the list are no choice of the pupil's: they load nobody.
     const QSignalBlocker quiet(ComboBox1);
     ComboBox1->clear();

@@ -53,6 +53,8 @@ private:
 };
 
 QByteArray fileBytes(const QString &path);
+// The names of a folder's entries, hidden ones included, "." and ".." left out, sorted.
+QStringList folderNames(const QString &folder);
 void writeBytes(const QString &path, const QByteArray &bytes);
 
 // The texts of a list's items, in order.

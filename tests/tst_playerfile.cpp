@@ -27,13 +27,6 @@ int modeOf(const QString &path)
     return int(status.st_mode & 07777);
 }
 
-// The names in a folder, hidden ones included: a failed write must leave no temporary file behind.
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
-
 // Sets the process's file-creation mask for the life of the object.
 class UmaskScope
 {
@@ -412,7 +405,7 @@ private slots:
         playerfile::create(path, QStringLiteral("1"));
         QCOMPARE(fileBytes(path), newFileBytes);
         QCOMPARE(fileBytes(path).size(), 32);
-        QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("Anna")});
+        QCOMPARE(folderNames(dir.path()), QStringList{QStringLiteral("Anna")});
     }
 
     void createEmptiesAnExistingFile()
@@ -490,13 +483,108 @@ private slots:
         QFETCH(Entry, kind);
         const QTemporaryDir dir;
         const QString path = makeEntry(dir.path(), kind);
-        const QStringList before = entriesOf(dir.path());
+        const QStringList before = folderNames(dir.path());
         const bool wasFolder = QFileInfo(path).isDir();
         QVERIFY_THROWS_EXCEPTION(AppError, playerfile::write(path, {"Ton niveau :"}));
         QVERIFY_THROWS_EXCEPTION(AppError, playerfile::create(path, QStringLiteral("1")));
-        QCOMPARE(entriesOf(dir.path()), before);
+        QCOMPARE(folderNames(dir.path()), before);
         QCOMPARE(QFileInfo(path).isDir(), wasFolder);
         QVERIFY(!QFileInfo(path).isFile());
+    }
+
+    // A save killed after it staged its copy left it in the staging folder: the next save goes through.
+    void writeOverAStagedCopyLeftByAKill()
+    {
+        const QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Anna");
+        writeBytes(path, newFileBytes);
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("...")));
+        writeBytes(dir.path() + QStringLiteral("/.../Anna"), QByteArray(5000, 'x'));
+        QVERIFY(QFile::setPermissions(dir.path() + QStringLiteral("/.../Anna"), QFile::ReadOwner));
+        playerfile::write(path, {"Ton niveau :", "2"});
+        QCOMPARE(fileBytes(path), QByteArrayLiteral("Ton niveau :\n2\n"));
+        QCOMPARE(folderNames(dir.path()), QStringList{QStringLiteral("Anna")});
+    }
+
+    // A file standing where the staging folder goes stops the save, which says so and changes nothing.
+    void writeWhereTheStagingFolderCannotBe()
+    {
+        const QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Anna");
+        writeBytes(path, newFileBytes);
+        writeBytes(dir.path() + QStringLiteral("/..."), "pas un dossier");
+        try {
+            playerfile::write(path, {"Ton niveau :", "2"});
+            QFAIL("saved without an error");
+        } catch (const AppError &error) {
+            const QString start = QStringLiteral("Impossible d'enregistrer le fichier du joueur « ") + path;
+            QVERIFY2(error.message().startsWith(start), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QStringLiteral("« ... »")), qPrintable(error.message()));
+        }
+        QCOMPARE(fileBytes(path), newFileBytes);
+        QCOMPARE(fileBytes(dir.path() + QStringLiteral("/...")), QByteArray("pas un dossier"));
+        QCOMPARE(folderNames(dir.path()), (QStringList{QStringLiteral("..."), QStringLiteral("Anna")}));
+    }
+
+    // Where the mode bits hold, a file that may not be written is not replaced behind its back.
+    void writeRefusesAFileThatMayNotBeWritten()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root may write any file: the mode bits cannot refuse it here");
+        const QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Anna");
+        writeBytes(path, newFileBytes);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        QVERIFY_THROWS_EXCEPTION(AppError, playerfile::write(path, {"Ton niveau :", "2"}));
+        QCOMPARE(fileBytes(path), newFileBytes);
+        QCOMPARE(folderNames(dir.path()), QStringList{QStringLiteral("Anna")});
+    }
+
+    // Only the staging folder's files go; real pupils, whatever their names, and anything not the save's stay.
+    void removeLeftovers_data()
+    {
+        QTest::addColumn<QString>("staging");
+        QTest::addColumn<QStringList>("after");
+        const QStringList pupils{QStringLiteral(".x"), QStringLiteral("...."), QStringLiteral("...x"),
+                                 QStringLiteral("Anna"), QStringLiteral("Anna.a1B2c3")};
+        QTest::newRow("staged copies") << QStringLiteral("copies") << pupils;
+        QTest::newRow("no staging folder") << QStringLiteral("none") << pupils;
+        QTest::newRow("a folder inside the staging folder")
+            << QStringLiteral("subfolder") << QStringList{QStringLiteral("...")} + pupils;
+        QTest::newRow("a link to another folder in its place")
+            << QStringLiteral("link") << QStringList{QStringLiteral("...")} + pupils;
+        QTest::newRow("a file in its place") << QStringLiteral("file") << QStringList{QStringLiteral("...")} + pupils;
+    }
+
+    void removeLeftovers()
+    {
+        QFETCH(QString, staging);
+        QFETCH(QStringList, after);
+        const QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/TRLN1/");
+        const QString elsewhere = dir.path() + QStringLiteral("/ailleurs/");
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
+        for (const QString &pupil : {".x", "....", "...x", "Anna", "Anna.a1B2c3"})
+            writeBytes(folder + pupil, newFileBytes);
+        writeBytes(elsewhere + QStringLiteral("Anna"), newFileBytes);
+        if (staging == QLatin1String("file"))
+            writeBytes(folder + QStringLiteral("..."), newFileBytes);
+        else if (staging == QLatin1String("link"))
+            QVERIFY(QFile::link(elsewhere, folder + QStringLiteral("...")));
+        else if (staging != QLatin1String("none"))
+            QVERIFY(QDir().mkdir(folder + QStringLiteral("...")));
+        if (staging == QLatin1String("copies") || staging == QLatin1String("subfolder")) {
+            writeBytes(folder + QStringLiteral(".../Anna"), newFileBytes);
+            writeBytes(folder + QStringLiteral(".../Anna.Zz9Yy8"), newFileBytes.left(7));
+        }
+        if (staging == QLatin1String("subfolder"))
+            QVERIFY(QDir().mkdir(folder + QStringLiteral(".../classe")));
+        playerfile::removeLeftovers(folder);
+        after.sort();
+        QCOMPARE(folderNames(folder), after);
+        QCOMPARE(fileBytes(elsewhere + QStringLiteral("Anna")), newFileBytes);
+        if (staging == QLatin1String("subfolder"))
+            QCOMPARE(folderNames(folder + QStringLiteral("...")), QStringList{QStringLiteral("classe")});
     }
 
     void writeIntoAMissingFolderCreatesNothing()
@@ -511,7 +599,7 @@ private slots:
                      qPrintable(error.message()));
             QVERIFY2(error.message().contains(path), qPrintable(error.message()));
         }
-        QVERIFY(entriesOf(dir.path()).isEmpty());
+        QVERIFY(folderNames(dir.path()).isEmpty());
     }
 };
 
