@@ -31,6 +31,7 @@ void showMessage(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, boxTitle, displayText(text), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("messageBox"));
+    box.setTextFormat(Qt::PlainText);
     execAndReturnKeyboard(box, parent);
 }
 
@@ -48,6 +49,8 @@ bool showErrorBox(QWidget *parent, const QString &message)
     QMessageBox box(QMessageBox::Critical, boxTitle, errorBoxText(displayText(message)),
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.setObjectName(QStringLiteral("errorBox"));
+    // The message may quote a name or a file's text: shown as it is, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annuler"));
     box.setDefaultButton(QMessageBox::Ok);
     return execAndReturnKeyboard(box, parent) == QMessageBox::Ok;

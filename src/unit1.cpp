@@ -446,6 +446,14 @@ void TForm1::closeEvent(QCloseEvent *event)
         event->accept();
 }
 
+void TForm1::setWindowCaption(const QString &caption)
+{
+    // Qt takes "[*]" in a window title for its mark of a modified document; doubled, it shows as typed.
+    QString shown = caption;
+    shown.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    setWindowTitle(shown);
+}
+
 QString TForm1::historyLine(qint32 level) const
 {
     return playerfile::historyLine(playerfile::dateText(QDate::currentDate()), level, state.score);

@@ -139,6 +139,7 @@ private:
     bool runHandler(const std::function<void()> &handler);
     void reportError(const QString &message);
     QString historyLine(qint32 level) const;
+    void setWindowCaption(const QString &caption);
     QImage gaugeSurface() const;
     void showResult(const QString &caption);
 

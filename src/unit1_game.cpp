@@ -46,7 +46,7 @@ void TForm1::leniveau()
 
 void TForm1::reinitialiser()
 {
-    setWindowTitle(QStringLiteral(" Trouver le résultat d'une somme. Tu es ") + state.playerName +
+    setWindowCaption(QStringLiteral(" Trouver le résultat d'une somme. Tu es ") + state.playerName +
                      QStringLiteral(" et tu joues au niveau ") + QString::number(state.level) + QStringLiteral("."));
     state.score = 0;
     state.elapsedTicks = 0;

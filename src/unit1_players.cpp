@@ -86,7 +86,7 @@ void TForm1::chargeinfos()
         ListBox1->addItem(QString::fromUtf8(line));
     }
     BitBtn1->setEnabled(true);
-    setWindowTitle(QStringLiteral(" Minuvelle. Tu es ") + state.playerName +
+    setWindowCaption(QStringLiteral(" Minuvelle. Tu es ") + state.playerName +
                      QStringLiteral(" et tu joues au niveau ") + QString::number(state.level) + QStringLiteral("."));
 }
 

@@ -44,6 +44,8 @@ void Shape::paintEvent(QPaintEvent *)
 Label::Label(QWidget *parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A caption may hold a pupil's name: markup in it is shown, never obeyed.
+    setTextFormat(Qt::PlainText);
 }
 
 void Label::setCaption(const QString &caption)

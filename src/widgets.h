@@ -39,7 +39,7 @@ private:
 };
 
 // A label that sizes itself to its caption. The caption is kept as the program wrote it, CR and all,
-// and shown with each CR as a line break.
+// and shown as plain text, each CR as a line break.
 class Label : public QLabel
 {
     Q_OBJECT
