@@ -31,5 +31,6 @@ std::optional<LevelParameters> levelParameters(qint32 level);
 inline constexpr std::array<qint32, 10> tokenX{8, 66, 123, 181, 238, 316, 373, 431, 489, 546};
 inline constexpr qint32 tokenTop = 9;
 
+inline const QString programName = QStringLiteral("Tirelune");
 inline const QString playerFolder = QStringLiteral("./Eleves/TRLN1/");
 inline constexpr unsigned gaugeFrameColor = 0xAA10AA;

@@ -143,7 +143,7 @@ TForm1::TForm1(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setWindowTitle(QStringLiteral("Tirelune"));
+    setWindowTitle(programName);
     setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
     buildComponents();
     buildMenu();

@@ -140,6 +140,7 @@ private:
     void reportError(const QString &message);
     QString historyLine(qint32 level) const;
     void setWindowCaption(const QString &caption);
+    void forgetPupil();
     QImage gaugeSurface() const;
     void showResult(const QString &caption);
 

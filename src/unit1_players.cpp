@@ -77,7 +77,7 @@ void TForm1::chargeinfos()
         state.level = playerfile::parseLevel(state.lineBuffer, path);
     } catch (...) {
         // A file that cannot be read is no loaded player: no save may rewrite it and lose its history.
-        state.playerName = QStringLiteral("null");
+        forgetPupil();
         throw;
     }
     state.historyLines = lines;
@@ -88,6 +88,18 @@ void TForm1::chargeinfos()
     BitBtn1->setEnabled(true);
     setWindowCaption(QStringLiteral(" Minuvelle. Tu es ") + state.playerName +
                      QStringLiteral(" et tu joues au niveau ") + QString::number(state.level) + QStringLiteral("."));
+}
+
+// Nobody is loaded any more, as at start: no game can be set up or saved for a pupil whose file failed.
+void TForm1::forgetPupil()
+{
+    state.playerName = QStringLiteral("null");
+    state.level = 1;
+    state.lineBuffer.clear();
+    state.historyLines.clear();
+    ListBox1->clear();
+    BitBtn1->setEnabled(false);
+    setWindowTitle(programName);
 }
 
 void TForm1::inscrit(const QString &name, const QString &levelText, const QString &folder)

@@ -428,7 +428,8 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << false << 0;
     }
 
-    // Zoe's file is loaded after Bob's: a good level line replaces Bob's state, a bad one leaves it.
+    // Zoe's file is loaded after Bob's: a good level line replaces Bob's state, a bad one leaves nobody loaded,
+    // as at start-up.
     void levelLine()
     {
         QFETCH(QByteArray, bytes);
@@ -439,7 +440,6 @@ private slots:
         writeBytes(program.path(QStringLiteral("Bob")), fileOf(playerLines(5, {})));
         writeBytes(program.path(QStringLiteral("Zoe")), bytes);
         load(window, QStringLiteral("Bob"));
-        const QString bobTitle = window.windowTitle();
         const QString message = errorOf([&window] { load(window, QStringLiteral("Zoe")); });
         if (valid) {
             QVERIFY2(message.isNull(), qPrintable(message));
@@ -453,9 +453,10 @@ private slots:
         QVERIFY2(message.contains(QStringLiteral("./Eleves/TRLN1/Zoe")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("n'est pas un niveau valable")), qPrintable(message));
         QCOMPARE(window.ListBox1->count(), 0);
-        QCOMPARE(window.state.level, 5);
-        QVERIFY(window.BitBtn1->isEnabled());
-        QCOMPARE(window.windowTitle(), bobTitle);
+        QVERIFY(window.state.historyLines.isEmpty());
+        QCOMPARE(window.state.level, 1);
+        QVERIFY(!window.BitBtn1->isEnabled());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tirelune"));
         QCOMPARE(window.state.playerName, QStringLiteral("null"));
         QCOMPARE(fileBytes(program.path(QStringLiteral("Zoe"))), bytes);
     }
@@ -533,6 +534,55 @@ private slots:
         window.FormClose();
         QCOMPARE(fileBytes(program.path(QStringLiteral("Anna"))), saved);
         QCOMPARE(fileBytes(program.path(QStringLiteral("Zoe"))), damaged);
+    }
+
+    // A pupil whose file fails to load after another was loaded leaves nobody loaded, as at start-up: no game
+    // can then be set up or saved for nobody.
+    void failedLoadForgetsThePupilBefore_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::newRow("letters for a level") << QByteArrayLiteral("Ton niveau :\nsept\nTes r\xc3\xa9sultats :\n");
+        QTest::newRow("file of one line") << QByteArrayLiteral("Ton niveau :\n");
+        QTest::newRow("level line of 1 MB") << QByteArrayLiteral("Ton niveau :\n") + QByteArray(1 << 20, '4') + '\n';
+    }
+
+    void failedLoadForgetsThePupilBefore()
+    {
+        QFETCH(QByteArray, damaged);
+        Program program;
+        TForm1 &window = *program.window;
+        writeBytes(program.path(QStringLiteral("Anna")), fileOf(playerLines(3, historyOf(2))));
+        writeBytes(program.path(QStringLiteral("Zoe")), damaged);
+        window.ComboBox1->setEditText(QStringLiteral("Anna"));
+        QCOMPARE(window.state.level, 3);
+        QVERIFY(window.BitBtn1->isEnabled());
+        MessageBoxWatcher watcher;
+        window.ComboBox1->setEditText(QStringLiteral("Zoe"));
+        QCOMPARE(watcher.objectNames(), QStringList{QStringLiteral("errorBox")});
+
+        QCOMPARE(window.state.playerName, QStringLiteral("null"));
+        QCOMPARE(window.state.level, 1);
+        QCOMPARE(window.state.lineBuffer, QByteArray());
+        QVERIFY(window.state.historyLines.isEmpty());
+        QCOMPARE(window.ListBox1->count(), 0);
+        QVERIFY(!window.BitBtn1->isEnabled());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tirelune"));
+
+        // "Niveau précédent" finds level 1 and sets up nothing; "Jouer" does nothing; nothing is written.
+        const auto before = snapshot(program.folder());
+        const QString nameLabel = window.Label2->caption();
+        window.MenuItem5->trigger();
+        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+        window.BitBtn1Click();
+        window.state.score = 12;
+        window.MenuItem6->trigger();
+        QCOMPARE(window.state.level, 1);
+        QVERIFY(!window.Entree->isHidden());
+        QVERIFY(!window.Timer2->isActive());
+        QCOMPARE(window.Label2->caption(), nameLabel);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tirelune"));
+        QCOMPARE(snapshot(program.folder()), before);
+        QCOMPARE(watcher.objectNames(), QStringList{QStringLiteral("errorBox")});
     }
 
     // Old lines go back byte for byte, whatever they hold: only the list's display replaces what is not UTF-8.
