@@ -1,4 +1,4 @@
-// Draws the seven pictures that Tirelune embeds. Run by hand from the checkout's top folder, never by the build:
+// Draws the seven pictures that Tirelune embeds, and the desktop icon that it installs. Run by hand from the checkout's top folder, never by the build:
 //   cmake -S tools/picturegen -B /tmp/picturegen-build && cmake --build /tmp/picturegen-build
 //   /tmp/picturegen-build/picturegen resources            writes the pictures into resources/
 //   /tmp/picturegen-build/picturegen --check resources    reads them back through Qt and checks them
@@ -516,6 +516,13 @@ QImage makeIcon()
     return icon;
 }
 
+// The installed icon: the program's own, at the nearest size that the hicolor theme lists.
+QImage desktopIcon(const QImage &programIcon)
+{
+    return programIcon.convertToFormat(QImage::Format_RGB32)
+        .scaled(96, 96, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QImage makePlaceholder()
 {
     QImage placeholder(46, 46, QImage::Format_RGB32);
@@ -547,6 +554,7 @@ int generate(const QString &folder)
         {"logo.bmp", [](const QString &path) { return makeLogo().save(path, "BMP"); }},
         {"placeholder.png", [](const QString &path) { return makePlaceholder().save(path, "PNG"); }},
         {"mainicon.ico", [](const QString &path) { return writeBytes(path, icoWithOneImage(makeIcon())); }},
+        {"tirelune.png", [](const QString &path) { return desktopIcon(makeIcon()).save(path, "PNG"); }},
     };
     int failures = 0;
     for (const auto &[name, write] : outputs) {
@@ -696,6 +704,10 @@ void checkIcon(Checker &checker)
                    "icon file with one entry, 99x99 at 32 bits");
     checker.expect(allOpaque(icon), "every pixel opaque");
     checker.expect(near(icon.pixel(1, 97), Qt::white, 0), "white lower-left corner");
+    const QImage installed = checker.read("tirelune.png", QSize(96, 96));
+    checkPngKind(checker, "tirelune.png", 2, "red, green and blue, no alpha");
+    checker.expect(installed.convertToFormat(QImage::Format_RGB32) == desktopIcon(icon),
+                   "the desktop icon is the program's icon scaled to 96x96");
 }
 
 int check(const QString &folder)
