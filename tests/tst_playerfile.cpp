@@ -564,7 +564,7 @@ private slots:
         const QString folder = dir.path() + QStringLiteral("/TRLN1/");
         const QString elsewhere = dir.path() + QStringLiteral("/ailleurs/");
         QVERIFY(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
-        for (const QString &pupil : {".x", "....", "...x", "Anna", "Anna.a1B2c3"})
+        for (const char *pupil : {".x", "....", "...x", "Anna", "Anna.a1B2c3"})
             writeBytes(folder + pupil, newFileBytes);
         writeBytes(elsewhere + QStringLiteral("Anna"), newFileBytes);
         if (staging == QLatin1String("file"))
