@@ -193,7 +193,8 @@ private slots:
         QCOMPARE(watcher.texts().value(0), QStringLiteral("« ") + quote +
                                                QStringLiteral(" » n'est pas un niveau valable dans le fichier "
                                                               "« ./Eleves/TRLN1/Zed ».") + advice);
-        QVERIFY2(shownAfter >= 0 && shownAfter < 1000, qPrintable(QStringLiteral("%1 ms").arg(shownAfter)));
+        QVERIFY2(shownAfter >= 0 && shownAfter < 1000 * sanitizerSlowdown,
+                 qPrintable(QStringLiteral("%1 ms").arg(shownAfter)));
         QVERIFY2(boxSize.width() <= 1280 && boxSize.height() <= 1024,
                  qPrintable(QStringLiteral("%1 x %2").arg(boxSize.width()).arg(boxSize.height())));
         QVERIFY(buttonsInside);

@@ -478,7 +478,8 @@ void GameClockTest::clockKeepsItsIntervalToTheMillisecond()
     QTRY_VERIFY_WITH_TIMEOUT(tickTimes.size() >= ticks, ticks * interval + 5000);
     const double perTick = double(tickTimes.at(ticks - 1)) / 1e6 / ticks;
     // A late event loop can only lengthen the measure; it cannot make the clock run short.
-    QVERIFY2(perTick >= interval - 1.0 && perTick <= interval + 5.0, qPrintable(QString::number(perTick)));
+    QVERIFY2(perTick >= interval - 1.0 && perTick <= interval + 5.0 * sanitizerSlowdown,
+             qPrintable(QString::number(perTick)));
     QCOMPARE(window->Timer3->timerType(), Qt::PreciseTimer);
 }
 
