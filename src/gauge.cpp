@@ -1,7 +1,6 @@
 #include "gauge.h"
 
 #include "formcolor.h"
-#include "tables.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QtGlobal>
 
+// The gauge's ground and the inside of its frame, 0xBBGGRR: the widget that shows the gauge is filled with it too.
+inline constexpr unsigned gaugeFrameColor = 0xAA10AA;
+
 // The top edge of the gauge's bar after the given number of game-clock ticks, for a gauge of the given height.
 qint32 gaugeBarTop(qint32 height, qint32 ticks);
 

@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "texts.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -18,14 +20,6 @@ int execAndReturnKeyboard(QMessageBox &box, QWidget *parent)
 }
 
 } // namespace
-
-QString displayText(const QString &text)
-{
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
-}
 
 void showMessage(QWidget *parent, const QString &text)
 {

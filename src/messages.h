@@ -4,9 +4,6 @@
 
 class QWidget;
 
-// A line break inside the program's texts is a single CR; Qt's widgets break lines only at LF.
-QString displayText(const QString &text);
-
 // A modal message to the pupil, with one OK button.
 void showMessage(QWidget *parent, const QString &text);
 

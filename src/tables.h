@@ -33,4 +33,3 @@ inline constexpr qint32 tokenTop = 9;
 
 inline const QString programName = QStringLiteral("Tirelune");
 inline const QString playerFolder = QStringLiteral("./Eleves/TRLN1/");
-inline constexpr unsigned gaugeFrameColor = 0xAA10AA;

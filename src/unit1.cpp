@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "formcolor.h"
+#include "gauge.h"
 #include "messages.h"
 #include "playerfile.h"
 #include "tables.h"

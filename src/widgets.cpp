@@ -1,6 +1,6 @@
 #include "widgets.h"
 
-#include "messages.h"
+#include "texts.h"
 
 #include <QMouseEvent>
 #include <QPainter>

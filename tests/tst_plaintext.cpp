@@ -3,6 +3,7 @@
 
 #include "messages.h"
 #include "playerfile.h"
+#include "texts.h"
 #include "testsupport.h"
 #include "unit1.h"
 #include "widgets.h"

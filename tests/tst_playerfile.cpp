@@ -3,7 +3,7 @@
 
 #include "apperror.h"
 #include "playerfile.h"
-#include "testsupport.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -603,5 +603,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlayerFileTest)
+QTEST_GUILESS_MAIN(PlayerFileTest)
 #include "tst_playerfile.moc"
