@@ -5,6 +5,7 @@
 #include "gauge.h"
 #include "messages.h"
 #include "playerfile.h"
+#include "rules.h"
 #include "tables.h"
 #include "widgets.h"
 
@@ -124,10 +125,10 @@ std::optional<QChar> keyCharacter(const QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Backspace:
-        return QChar(8);
+        return QChar(rules::backspaceKey);
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return QChar(13);
+        return QChar(rules::enterKey);
     default:
         break;
     }
@@ -458,4 +459,11 @@ void TForm1::setWindowCaption(const QString &caption)
 QString TForm1::historyLine(qint32 level) const
 {
     return playerfile::historyLine(playerfile::dateText(QDate::currentDate()), level, state.score);
+}
+
+void TForm1::raiseAndSave(bool passed)
+{
+    const rules::GameEnd end = rules::endGame(state.level, passed);
+    state.level = end.levelAfter;
+    enregistrer(state.playerName, historyLine(end.levelPlayed));
 }

@@ -141,8 +141,8 @@ private:
     QString historyLine(qint32 level) const;
     void setWindowCaption(const QString &caption);
     void forgetPupil();
-    QImage gaugeSurface() const;
-    void showResult(const QString &caption);
+    // Moves the pupil up one level on a pass, then saves the game under the level that was played.
+    void raiseAndSave(bool passed);
 
     bool m_shownOnce = false;
 };

@@ -3,19 +3,10 @@
 #include "unit1.h"
 
 #include "messages.h"
+#include "rules.h"
 
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-
-bool isAnswerKey(QChar key)
-{
-    const char16_t code = key.unicode();
-    return code == 8 || code == 13 || code == '.' || (code >= '0' && code <= '9');
-}
-
-} // namespace
 
 void TForm1::FormKeyPress(QChar &key)
 {
@@ -27,16 +18,12 @@ void TForm1::BitBtn5KeyPress(QChar &key)
     // Answers are taken only while a game is on: outside one, no point can be scored or pause started.
     if (!BitBtn5->isEnabled())
         return;
-    if (!isAnswerKey(key))
-        key = QChar();
-    if (key.unicode() == 13 && !state.answerText.isEmpty()) {
+    const rules::AnswerKey taken = rules::takeAnswerKey(key, state.answerText);
+    key = taken.key;
+    if (taken.check)
         verifier();
-    } else if (key.unicode() == 8) {
-        if (!state.answerText.isEmpty())
-            state.answerText.chop(1);
-    } else if (key.unicode() != 13 && !key.isNull()) {
-        state.answerText += key;
-    }
+    else
+        state.answerText = taken.answer;
     dessinerSoustraction(state.questionText, state.answerText, state.minuend, state.subtrahend,
                          quint8(state.veilErase));
 }
@@ -54,20 +41,21 @@ void TForm1::verifier()
     if (state.questionSolved == 1)
         return;
     state.showCover = true;
-    if (state.answerText == QString::number(state.expectedResult)) {
-        if (state.wrongAttempts < 1) {
+    const rules::Check check = rules::checkAnswer(state.answerText, state.expectedResult, state.wrongAttempts);
+    if (check.right) {
+        if (check.scores) {
             ++state.score;
             lescore(state.score);
         }
-        state.veilErase = 255;
+        state.veilErase = check.veilErase;
         dessinerSoustraction(state.questionText, state.answerText, state.minuend, state.subtrahend,
                              quint8(state.veilErase));
         state.pauseTicks = 0;
-        Timer3->setInterval(200);
+        Timer3->setInterval(rules::pauseTickInterval);
         Timer3->start();
         state.questionSolved = 1;
     } else {
-        state.veilErase = 120;
+        state.veilErase = check.veilErase;
         ++state.wrongAttempts;
         dessinerSoustraction(state.questionText, state.answerText, state.minuend, state.subtrahend,
                              quint8(state.veilErase));
@@ -77,7 +65,7 @@ void TForm1::verifier()
 void TForm1::Timer3Timer()
 {
     ++state.pauseTicks;
-    if (state.pauseTicks == 7) {
+    if (state.pauseTicks == rules::pauseLength) {
         Timer3->stop();
         proposer();
     }

@@ -6,6 +6,7 @@
 #include "messages.h"
 #include "questiondraw.h"
 #include "questionpicture.h"
+#include "rules.h"
 #include "tables.h"
 #include "widgets.h"
 
@@ -26,21 +27,13 @@ void TForm1::jouer()
 
 void TForm1::leniveau()
 {
-    state.displayMode = 2;
-    Timer2->setInterval(750);
-    if (state.level > levelCount)
-        state.level = levelCount;
-    if (const std::optional<LevelParameters> parameters = levelParameters(state.level)) {
-        state.firstRow = parameters->firstRow;
-        state.lastRow = parameters->lastRow;
-        if (parameters->displayMode == 1 || parameters->displayMode == 12)
-            state.displayMode = parameters->displayMode;
-    }
-    if (state.level > 9)
-        Timer2->setInterval(850);
-    if (state.level > 12)
-        Timer2->setInterval(950);
-    Timer2->setInterval(Timer2->interval() + state.intervalBonus);
+    const rules::LevelSetUp setUp =
+        rules::setUpLevel(state.level, state.firstRow, state.lastRow, state.intervalBonus);
+    state.displayMode = setUp.displayMode;
+    state.level = setUp.level;
+    state.firstRow = setUp.firstRow;
+    state.lastRow = setUp.lastRow;
+    Timer2->setInterval(setUp.interval);
     reinitialiser();
 }
 
@@ -66,8 +59,9 @@ void TForm1::proposer()
     state.subtrahend = question.subtrahend;
     state.expectedResult = state.minuend - state.subtrahend;
     state.answerText.clear();
-    state.veilErase = state.displayMode == 2 ? 2 : 70;
-    state.showCover = state.displayMode != 12;
+    const rules::QuestionLook look = rules::newQuestionLook(state.displayMode);
+    state.veilErase = look.veilErase;
+    state.showCover = look.showCover;
     dessinerSoustraction(state.questionText, state.answerText, state.minuend, state.subtrahend,
                          quint8(state.veilErase));
     state.wrongAttempts = 0;
@@ -85,22 +79,17 @@ void TForm1::dessinerSoustraction(const QString &questionText, const QString &an
     Image1->setPicture(composeQuestionPicture(Image1->size(), questionText, answerText, a, b, e, state.showCover));
 }
 
-// The gauge keeps what was last painted on it, as a canvas does between two drawings.
-QImage TForm1::gaugeSurface() const
-{
-    return gauge->picture().size() == gauge->size() ? gauge->picture() : gaugeCanvas(gauge->size());
-}
-
+// Each drawing paints the whole gauge afresh: nothing of the last one needs keeping.
 void TForm1::gaugeProgress(qint32 ticks)
 {
-    QImage canvas = gaugeSurface();
+    QImage canvas = gaugeCanvas(gauge->size());
     paintGaugeProgress(canvas, ticks);
     gauge->setPicture(canvas);
 }
 
 void TForm1::lescore(qint32 points)
 {
-    QImage canvas = gaugeSurface();
+    QImage canvas = gaugeCanvas(gauge->size());
     paintScore(canvas, points, state.elapsedTicks);
     gauge->setPicture(canvas);
 }
@@ -122,31 +111,18 @@ void TForm1::Timer2Timer()
     ++state.elapsedTicks;
     gaugeProgress(state.elapsedTicks);
     lescore(state.score);
-    if (state.elapsedTicks != 100)
+    if (state.elapsedTicks != rules::gameLength)
         return;
     Timer2->stop();
     Timer3->stop();
     BitBtn5->setEnabled(false);
     showMessage(this, QStringLiteral("C'est fini pour cette fois."));
     Fini->show();
-    if (state.score > 9) {
-        ++state.level;
-        enregistrer(state.playerName, historyLine(state.level - 1));
-        showResult(QStringLiteral("Bravo !\rTu passes au niveau ") + QString::number(state.level) +
-                   QStringLiteral("."));
-        state.intervalBonus = 0;
-    } else {
-        enregistrer(state.playerName, historyLine(state.level));
-        showResult(QStringLiteral("Pas assez de points.\rTu restes au niveau ") + QString::number(state.level) +
-                   QStringLiteral("."));
-        state.intervalBonus = qint32((10u * quint32(Timer2->interval())) / 100u);
-    }
-}
-
-void TForm1::showResult(const QString &caption)
-{
-    Label4->setCaption(caption);
+    const bool passed = rules::passes(state.score);
+    raiseAndSave(passed);
+    Label4->setCaption(rules::resultText(passed, state.level));
     Label4->move((Fini->width() - Label4->width()) / 2, Label4->y());
+    state.intervalBonus = rules::intervalBonus(passed, Timer2->interval());
 }
 
 void TForm1::BitBtn2Click()

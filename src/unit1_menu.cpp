@@ -3,6 +3,7 @@
 #include "unit1.h"
 
 #include "messages.h"
+#include "rules.h"
 #include "widgets.h"
 
 #include <QPushButton>
@@ -21,17 +22,11 @@ void TForm1::MenuItem5Click()
 
 void TForm1::MenuItem6Click()
 {
-    // A level is earned once, by the pupil who played: only a game still on the clock can raise it here.
-    const bool leavingRunningGame = Timer2->isActive();
+    const bool gameClockRunning = Timer2->isActive();
     Timer2->stop();
     Timer3->stop();
     BitBtn5->setEnabled(false);
-    if (leavingRunningGame && state.score > 9) {
-        ++state.level;
-        enregistrer(state.playerName, historyLine(state.level - 1));
-    } else {
-        enregistrer(state.playerName, historyLine(state.level));
-    }
+    raiseAndSave(rules::leavingRaises(gameClockRunning, state.score));
     Fini->hide();
     Entree->show();
     Commencer->hide();
