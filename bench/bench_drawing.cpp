@@ -67,13 +67,13 @@ void BM_QuestionPictureAfresh(benchmark::State &state)
 }
 BENCHMARK(BM_QuestionPictureAfresh)->Unit(benchmark::kMicrosecond);
 
+// What lescore does at each tick: the gauge and its points on a fresh canvas.
 void BM_Score(benchmark::State &state)
 {
-    QImage canvas = gaugeCanvas(gaugeSize);
     qint32 ticks = 0;
     for (auto _ : state) {
-        paintScore(canvas, ticks / 10, ticks);
-        benchmark::DoNotOptimize(canvas.constBits());
+        const QImage picture = scorePicture(gaugeSize, ticks / 10, ticks);
+        benchmark::DoNotOptimize(picture.constBits());
         ticks = (ticks + 1) % 101;
     }
 }

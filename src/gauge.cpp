@@ -80,3 +80,17 @@ void paintScore(QImage &canvas, qint32 points, qint32 elapsedTicks)
     const QPoint corner((canvas.width() - textWidth) / 2, (canvas.height() - textHeight) / 2);
     painter.drawText(corner + QPoint(0, metrics.ascent()), text);
 }
+
+QImage gaugePicture(QSize size, qint32 ticks)
+{
+    QImage canvas = gaugeCanvas(size);
+    paintGaugeProgress(canvas, ticks);
+    return canvas;
+}
+
+QImage scorePicture(QSize size, qint32 points, qint32 elapsedTicks)
+{
+    QImage canvas = gaugeCanvas(size);
+    paintScore(canvas, points, elapsedTicks);
+    return canvas;
+}

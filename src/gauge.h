@@ -18,3 +18,8 @@ void paintGaugeProgress(QImage &canvas, qint32 ticks);
 // Paints the gauge afresh for elapsedTicks and writes the points over it in black, centred by their own
 // measured width and height.
 void paintScore(QImage &canvas, qint32 points, qint32 elapsedTicks);
+
+// The gauge of the given size for the ticks elapsed, and the same with the points over it, each on a canvas of
+// its own.
+QImage gaugePicture(QSize size, qint32 ticks);
+QImage scorePicture(QSize size, qint32 points, qint32 elapsedTicks);

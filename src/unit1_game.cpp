@@ -82,16 +82,12 @@ void TForm1::dessinerSoustraction(const QString &questionText, const QString &an
 // Each drawing paints the whole gauge afresh: nothing of the last one needs keeping.
 void TForm1::gaugeProgress(qint32 ticks)
 {
-    QImage canvas = gaugeCanvas(gauge->size());
-    paintGaugeProgress(canvas, ticks);
-    gauge->setPicture(canvas);
+    gauge->setPicture(gaugePicture(gauge->size(), ticks));
 }
 
 void TForm1::lescore(qint32 points)
 {
-    QImage canvas = gaugeCanvas(gauge->size());
-    paintScore(canvas, points, state.elapsedTicks);
-    gauge->setPicture(canvas);
+    gauge->setPicture(scorePicture(gauge->size(), points, state.elapsedTicks));
 }
 
 void TForm1::CommencerClick()

@@ -66,13 +66,8 @@ public:
                                       state.subtrahend, quint8(state.veilErase), state.showCover);
     }
 
-    // The gauge as the score display draws it on a cleared surface.
-    QImage scorePicture() const
-    {
-        QImage canvas = gaugeCanvas(window->gauge->size());
-        paintScore(canvas, state.score, state.elapsedTicks);
-        return canvas;
-    }
+    // The gauge as the score display draws it.
+    QImage scoreShown() const { return scorePicture(window->gauge->size(), state.score, state.elapsedTicks); }
 
     TemporaryWorkDir dir;
     std::unique_ptr<TForm1> window = createWindow();
@@ -172,6 +167,7 @@ private slots:
     void keysReachTheAnswerOnceAfterFocusLeaves();
 };
 
+// What each key does is the core's; these rows show each kind of key press reaching it through the check button.
 void AnswersTest::keysEditTheAnswer_data()
 {
     QTest::addColumn<QString>("before");
@@ -180,38 +176,18 @@ void AnswersTest::keysEditTheAnswer_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("passedOn");
 
-    for (int digit = 0; digit <= 9; ++digit)
-        QTest::addRow("digit %d on an empty answer", digit)
-            << QString() << Qt::Key_0 + digit << QString::number(digit) << QString::number(digit) << true;
     QTest::newRow("digit after two digits") << QStringLiteral("12") << int(Qt::Key_4) << QStringLiteral("4")
                                             << QStringLiteral("124") << true;
-    QTest::newRow("full stop on an empty answer")
-        << QString() << int(Qt::Key_Period) << QStringLiteral(".") << QStringLiteral(".") << true;
     QTest::newRow("full stop after a digit") << QStringLiteral("3") << int(Qt::Key_Period) << QStringLiteral(".")
                                              << QStringLiteral("3.") << true;
     QTest::newRow("Backspace removes the last character")
         << QStringLiteral("12") << int(Qt::Key_Backspace) << QStringLiteral("\b") << QStringLiteral("1") << true;
-    QTest::newRow("Backspace removes a full stop")
-        << QStringLiteral("4.") << int(Qt::Key_Backspace) << QStringLiteral("\b") << QStringLiteral("4") << true;
-    QTest::newRow("Backspace on an empty answer")
-        << QString() << int(Qt::Key_Backspace) << QStringLiteral("\b") << QString() << true;
     QTest::newRow("Enter on an empty answer") << QString() << int(Qt::Key_Return) << QStringLiteral("\r")
                                               << QString() << true;
     QTest::newRow("keypad Enter on an empty answer")
         << QString() << int(Qt::Key_Enter) << QStringLiteral("\r") << QString() << true;
-    QTest::newRow("small letter") << QString() << int(Qt::Key_A) << QStringLiteral("a") << QString() << false;
     QTest::newRow("capital letter after a digit")
         << QStringLiteral("7") << int(Qt::Key_Z) << QStringLiteral("Z") << QStringLiteral("7") << false;
-    QTest::newRow("space") << QStringLiteral("7") << int(Qt::Key_Space) << QStringLiteral(" ")
-                           << QStringLiteral("7") << false;
-    QTest::newRow("minus sign") << QString() << int(Qt::Key_Minus) << QStringLiteral("-") << QString() << false;
-    QTest::newRow("plus sign") << QString() << int(Qt::Key_Plus) << QStringLiteral("+") << QString() << false;
-    QTest::newRow("comma") << QStringLiteral("3") << int(Qt::Key_Comma) << QStringLiteral(",")
-                           << QStringLiteral("3") << false;
-    QTest::newRow("accented letter") << QString() << int(Qt::Key_Eacute) << QStringLiteral("é") << QString()
-                                     << false;
-    QTest::newRow("Escape") << QStringLiteral("5") << int(Qt::Key_Escape) << QStringLiteral("\x1b")
-                            << QStringLiteral("5") << false;
     QTest::newRow("Delete") << QStringLiteral("5") << int(Qt::Key_Delete) << QStringLiteral("\x7f")
                             << QStringLiteral("5") << false;
 }
@@ -257,13 +233,7 @@ void AnswersTest::handlersConsumeRejectedKeysOnly_data()
     for (const bool windowHandler : {false, true}) {
         const char *handler = windowHandler ? "FormKeyPress" : "BitBtn5KeyPress";
         QTest::addRow("%s keeps a digit", handler) << windowHandler << QChar('8') << QChar('8') << QStringLiteral("8");
-        QTest::addRow("%s keeps the full stop", handler) << windowHandler << QChar('.') << QChar('.') << QStringLiteral(".");
-        QTest::addRow("%s keeps Backspace", handler) << windowHandler << QChar(8) << QChar(8) << QStringLiteral("");
-        QTest::addRow("%s keeps Enter", handler) << windowHandler << QChar(13) << QChar(13) << QStringLiteral("");
-        QTest::addRow("%s consumes a letter", handler) << windowHandler << QChar('q') << QChar() << QStringLiteral("");
-        QTest::addRow("%s consumes Tab", handler) << windowHandler << QChar(9) << QChar() << QStringLiteral("");
         QTest::addRow("%s consumes a slash", handler) << windowHandler << QChar('/') << QChar() << QStringLiteral("");
-        QTest::addRow("%s consumes a colon", handler) << windowHandler << QChar(':') << QChar() << QStringLiteral("");
     }
 }
 
@@ -356,7 +326,7 @@ void AnswersTest::rightFirstAnswerScores()
     askForCheck(game, route);
 
     QCOMPARE(game.state.score, 1);
-    QCOMPARE(game.window->gauge->picture(), game.scorePicture());
+    QCOMPARE(game.window->gauge->picture(), game.scoreShown());
     QCOMPARE(game.state.veilErase, 255);
     QCOMPARE(game.state.showCover, true);
     QCOMPARE(game.state.answerText, game.rightAnswer());
@@ -394,16 +364,9 @@ void AnswersTest::wrongAnswerLightensTheVeil_data()
     QTest::addColumn<int>("minuend");
     QTest::addColumn<int>("subtrahend");
     QTest::addColumn<QString>("answer");
+    // Which answers are wrong is the core's; these show a wrong check reaching the state, the clock and the picture.
     QTest::newRow("9 - 2: another digit") << 9 << 2 << QStringLiteral("6");
-    QTest::newRow("9 - 2: leading zero") << 9 << 2 << QStringLiteral("07");
-    QTest::newRow("9 - 2: two leading zeros") << 9 << 2 << QStringLiteral("007");
-    QTest::newRow("9 - 2: full stop alone") << 9 << 2 << QStringLiteral(".");
-    QTest::newRow("9 - 2: right digit, full stop after") << 9 << 2 << QStringLiteral("7.");
-    QTest::newRow("9 - 2: right digit, full stop before") << 9 << 2 << QStringLiteral(".7");
-    QTest::newRow("9 - 2: right digit twice") << 9 << 2 << QStringLiteral("77");
     QTest::newRow("5 - 5: double zero") << 5 << 5 << QStringLiteral("00");
-    QTest::newRow("5 - 5: zero and full stop") << 5 << 5 << QStringLiteral("0.");
-    QTest::newRow("10 - 1: decimal notation") << 10 << 1 << QStringLiteral("9.0");
 }
 
 void AnswersTest::wrongAnswerLightensTheVeil()

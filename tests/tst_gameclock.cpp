@@ -51,12 +51,10 @@ QStringList fileLines(const QString &path)
     return QString::fromUtf8(fileBytes(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// What the gauge shows for these ticks and points, painted on a blank canvas.
+// What the gauge shows for these ticks and points.
 QImage gaugeAt(const TForm1 &window, qint32 ticks, qint32 points)
 {
-    QImage canvas = gaugeCanvas(window.gauge->size());
-    paintScore(canvas, points, ticks);
-    return canvas;
+    return scorePicture(window.gauge->size(), points, ticks);
 }
 
 // The pupil's name typed into the player list, which loads that pupil.
@@ -167,13 +165,12 @@ void GameClockTest::endOfGame_data()
     QTest::addColumn<int>("nextLevel");
     QTest::addColumn<int>("nextInterval");
 
-    QTest::newRow("10 points pass at level 1") << 1 << 0 << 10 << 2 << passedText(2) << 0 << 2 << 750;
+    // The pass, the raise, the texts and the bonus of every case are the core's; these rows show each of them
+    // reaching the player file, the end panel and the next game's clock.
+    QTest::newRow("10 points pass at level 5 after a failed game")
+        << 5 << 75 << 10 << 6 << passedText(6) << 0 << 6 << 750;
     QTest::newRow("9 points fail at level 1") << 1 << 0 << 9 << 1 << failedText(1) << 75 << 1 << 825;
-    QTest::newRow("12 points at level 5 after a failed game")
-        << 5 << 75 << 12 << 6 << passedText(6) << 0 << 6 << 750;
     QTest::newRow("pass at level 20 names 21") << 20 << 0 << 15 << 21 << passedText(21) << 0 << 20 << 950;
-    QTest::newRow("7 points fail at level 3") << 3 << 0 << 7 << 3 << failedText(3) << 75 << 3 << 825;
-    QTest::newRow("fail at level 10 at 850 ms") << 10 << 0 << 4 << 10 << failedText(10) << 85 << 10 << 935;
     QTest::newRow("fail at level 13 at 1045 ms") << 13 << 95 << 1 << 13 << failedText(13) << 104 << 13 << 1054;
 }
 

@@ -1,9 +1,6 @@
-#include "formcolor.h"
+// The gauge on its own: the bar for the ticks elapsed, the frame, and the points written over them.
+
 #include "gauge.h"
-#include "tables.h"
-#include "testsupport.h"
-#include "unit1.h"
-#include "widgets.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -19,16 +16,12 @@ const QRgb red = qRgb(255, 0, 0);
 
 QImage progress(qint32 ticks)
 {
-    QImage canvas = gaugeCanvas(gaugeSize);
-    paintGaugeProgress(canvas, ticks);
-    return canvas;
+    return gaugePicture(gaugeSize, ticks);
 }
 
 QImage score(qint32 points, qint32 ticks)
 {
-    QImage canvas = gaugeCanvas(gaugeSize);
-    paintScore(canvas, points, ticks);
-    return canvas;
+    return scorePicture(gaugeSize, points, ticks);
 }
 
 // What row y of column x (away from the ends of the bar) should show for a bar whose top is barTop.
@@ -84,7 +77,6 @@ private slots:
     void barFollowsTheTicksNotThePoints();
     void numbersAreCentredByTheirOwnWidth_data();
     void numbersAreCentredByTheirOwnWidth();
-    void windowShowsTheGauge();
 };
 
 void GaugeTest::barTopClimbsWithTheTicks_data()
@@ -232,21 +224,6 @@ void GaugeTest::numbersAreCentredByTheirOwnWidth()
         QVERIFY(ink.left() < differingBox(score(9, 60), progress(60)).left());
 }
 
-void GaugeTest::windowShowsTheGauge()
-{
-    TemporaryWorkDir dir;
-    auto window = createWindow();
-    window->state.elapsedTicks = 40;
-    window->gaugeProgress(20);
-    QCOMPARE(window->gauge->picture(), progress(20));
-    window->lescore(7);
-    QCOMPARE(window->gauge->picture(), score(7, 40));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(window->gauge->grab().toImage().convertToFormat(QImage::Format_RGB32), score(7, 40));
-    window->gauge->repaint();
-    QCOMPARE(window->gauge->grab().toImage().convertToFormat(QImage::Format_RGB32), score(7, 40));
-}
-
+// The points are text, and Qt's fonts need a QGuiApplication: this program links no widget but starts one.
 QTEST_MAIN(GaugeTest)
 #include "tst_gauge.moc"

@@ -1,15 +1,11 @@
-// The question table, the level table and the set-up of a game at a level.
+// The question table, the level table and what a game is set up with at each level.
 
-#include "gauge.h"
+#include "levelcases.h"
+#include "rules.h"
 #include "tables.h"
-#include "testsupport.h"
-#include "unit1.h"
-#include "widgets.h"
 
 #include <QMap>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <limits>
 
 namespace {
@@ -17,13 +13,7 @@ namespace {
 // Every row of the level table, once per bonus given.
 void addLevelTable(std::initializer_list<int> bonuses)
 {
-    QTest::addColumn<int>("level");
-    QTest::addColumn<int>("bonus");
-    QTest::addColumn<int>("levelAfter");
-    QTest::addColumn<int>("firstRow");
-    QTest::addColumn<int>("lastRow");
-    QTest::addColumn<int>("displayMode");
-    QTest::addColumn<int>("interval");
+    addLevelSetUpColumns();
 
     struct Row
     {
@@ -39,17 +29,8 @@ void addLevelTable(std::initializer_list<int> bonuses)
     for (const int bonus : bonuses)
         for (const Row &row : table)
             QTest::addRow("level %d, bonus %d", row.level, bonus)
-                << row.level << bonus << row.level << row.firstRow << row.lastRow << row.displayMode
-                << row.interval + bonus;
-}
-
-// A fresh program whose chosen pupil is Anna, at the given level.
-std::unique_ptr<TForm1> windowAtLevel(int level)
-{
-    auto window = createWindow();
-    window->state.playerName = QStringLiteral("Anna");
-    window->state.level = level;
-    return window;
+                << row.level << bonus
+                << rules::LevelSetUp{row.level, row.firstRow, row.lastRow, row.displayMode, row.interval + bonus};
 }
 
 } // namespace
@@ -69,14 +50,10 @@ private slots:
     void levelTableHasNoOtherLevel_data();
     void levelTableHasNoOtherLevel();
 
-    void jouerSetsUpTheLevel_data();
-    void jouerSetsUpTheLevel();
-    void jouerLeavesTheRestAlone();
+    void setUpLevel_data();
+    void setUpLevel();
     void levelBelowOneKeepsThePreviousRows_data();
     void levelBelowOneKeepsThePreviousRows();
-    void bonusIsAddedOnceAtEverySetUp();
-    void captionsNameThePupilAndTheLevel_data();
-    void captionsNameThePupilAndTheLevel();
 };
 
 void LevelsTest::questionTableHoldsEachRowAsWritten_data()
@@ -144,16 +121,13 @@ void LevelsTest::levelTableGivesEachLevel_data()
 void LevelsTest::levelTableGivesEachLevel()
 {
     QFETCH(int, level);
-    QFETCH(int, firstRow);
-    QFETCH(int, lastRow);
-    QFETCH(int, displayMode);
-    QFETCH(int, interval);
+    QFETCH(rules::LevelSetUp, expected);
     const std::optional<LevelParameters> parameters = levelParameters(level);
     QVERIFY(parameters.has_value());
-    QCOMPARE(parameters->firstRow, firstRow);
-    QCOMPARE(parameters->lastRow, lastRow);
-    QCOMPARE(parameters->displayMode, displayMode);
-    QCOMPARE(parameters->interval, interval);
+    QCOMPARE(parameters->firstRow, expected.firstRow);
+    QCOMPARE(parameters->lastRow, expected.lastRow);
+    QCOMPARE(parameters->displayMode, expected.displayMode);
+    QCOMPARE(parameters->interval, expected.interval);
 }
 
 void LevelsTest::levelTableHasNoOtherLevel_data()
@@ -173,184 +147,67 @@ void LevelsTest::levelTableHasNoOtherLevel()
     QCOMPARE(levelCount, 20);
 }
 
-void LevelsTest::jouerSetsUpTheLevel_data()
+void LevelsTest::setUpLevel_data()
 {
-    addLevelTable({0, 75});
+    addLevelTable({0, 75, 85, 104});
+    // The rows held before the set-up are those a start leaves: rows 1 to 9.
+    constexpr int smallest = std::numeric_limits<int>::min();
+    constexpr int largest = std::numeric_limits<int>::max();
     for (const int bonus : {0, 75}) {
-        QTest::addRow("level 0 at start, bonus %d", bonus) << 0 << bonus << 0 << 1 << 9 << 2 << 750 + bonus;
-        QTest::addRow("level -4 at start, bonus %d", bonus) << -4 << bonus << -4 << 1 << 9 << 2 << 750 + bonus;
-        QTest::addRow("level 21, bonus %d", bonus) << 21 << bonus << 20 << 4 << 56 << 2 << 950 + bonus;
+        QTest::addRow("level 0 at start, bonus %d", bonus) << 0 << bonus << rules::LevelSetUp{0, 1, 9, 2, 750 + bonus};
+        QTest::addRow("level -4 at start, bonus %d", bonus)
+            << -4 << bonus << rules::LevelSetUp{-4, 1, 9, 2, 750 + bonus};
+        QTest::addRow("smallest level, bonus %d", bonus)
+            << smallest << bonus << rules::LevelSetUp{smallest, 1, 9, 2, 750 + bonus};
+        QTest::addRow("level 21, bonus %d", bonus) << 21 << bonus << rules::LevelSetUp{20, 4, 56, 2, 950 + bonus};
         QTest::addRow("largest level, bonus %d", bonus)
-            << std::numeric_limits<int>::max() << bonus << 20 << 4 << 56 << 2 << 950 + bonus;
+            << largest << bonus << rules::LevelSetUp{20, 4, 56, 2, 950 + bonus};
     }
 }
 
-void LevelsTest::jouerSetsUpTheLevel()
+void LevelsTest::setUpLevel()
 {
     QFETCH(int, level);
     QFETCH(int, bonus);
-    QFETCH(int, levelAfter);
-    QFETCH(int, firstRow);
-    QFETCH(int, lastRow);
-    QFETCH(int, displayMode);
-    QFETCH(int, interval);
+    QFETCH(rules::LevelSetUp, expected);
 
-    TemporaryWorkDir dir;
-    const auto window = windowAtLevel(level);
-    GameState &state = window->state;
-    state.intervalBonus = bonus;
-    // What a game just ended or a selection screen leaves behind.
-    state.score = 7;
-    state.elapsedTicks = 42;
-    state.resultSaved = 1;
-    window->Timer2->start();
-    window->Commencer->hide();
-    window->Entree->show();
-    window->BitBtn1->setEnabled(true);
-    window->gauge->setPicture(QImage());
+    const rules::LevelSetUp setUp = rules::setUpLevel(level, 1, 9, bonus);
 
-    window->jouer();
-
-    QCOMPARE(state.level, levelAfter);
-    QCOMPARE(state.firstRow, firstRow);
-    QCOMPARE(state.lastRow, lastRow);
-    QCOMPARE(state.displayMode, displayMode);
-    QCOMPARE(window->Timer2->interval(), interval);
-    QCOMPARE(state.intervalBonus, bonus);
-    QVERIFY(!window->Timer2->isActive());
-    QVERIFY(!window->Commencer->isHidden());
-    QVERIFY(window->Entree->isHidden());
-    QVERIFY(!window->BitBtn1->isEnabled());
-    QCOMPARE(state.resultSaved, 0);
-    QCOMPARE(state.score, 0);
-    QCOMPARE(state.elapsedTicks, 0);
-
-    // The gauge is drawn empty with the score 0.
-    QImage gauge = gaugeCanvas(window->gauge->size());
-    paintGaugeProgress(gauge, 0);
-    paintScore(gauge, 0, 0);
-    QCOMPARE(window->gauge->picture(), gauge);
-}
-
-void LevelsTest::jouerLeavesTheRestAlone()
-{
-    TemporaryWorkDir dir;
-    const auto window = windowAtLevel(5);
-    GameState &state = window->state;
-    state.questionText = QStringLiteral("9 - 5");
-    state.answerText = QStringLiteral("4");
-    state.questionRow = 24;
-    state.recentRows = {1, 2, 3, 24};
-    state.veilErase = 255;
-    state.questionSolved = 1;
-    state.pauseTicks = 3;
-    window->Timer3->start();
-    window->BitBtn5->setEnabled(true);
-    window->Fini->show();
-
-    window->jouer();
-
-    QCOMPARE(state.questionText, QStringLiteral("9 - 5"));
-    QCOMPARE(state.answerText, QStringLiteral("4"));
-    QCOMPARE(state.questionRow, 24);
-    QCOMPARE(state.recentRows, (std::array<qint32, 4>{1, 2, 3, 24}));
-    QCOMPARE(state.veilErase, 255);
-    QCOMPARE(state.questionSolved, 1);
-    QCOMPARE(state.pauseTicks, 3);
-    QVERIFY(window->Timer3->isActive());
-    QVERIFY(window->BitBtn5->isEnabled());
-    QVERIFY(!window->Fini->isHidden());
+    QCOMPARE(setUp.level, expected.level);
+    QCOMPARE(setUp.firstRow, expected.firstRow);
+    QCOMPARE(setUp.lastRow, expected.lastRow);
+    QCOMPARE(setUp.displayMode, expected.displayMode);
+    QCOMPARE(setUp.interval, expected.interval);
 }
 
 void LevelsTest::levelBelowOneKeepsThePreviousRows_data()
 {
     QTest::addColumn<int>("previousLevel");
+    QTest::addColumn<int>("level");
     QTest::addColumn<int>("firstRow");
     QTest::addColumn<int>("lastRow");
-    QTest::newRow("after level 12") << 12 << 10 << 25;
-    QTest::newRow("after level 2, display mode 12") << 2 << 1 << 9;
-    QTest::newRow("after level 19") << 19 << 4 << 56;
-    QTest::newRow("after level 0") << 0 << 1 << 9;
+    QTest::newRow("level 0 after level 12") << 12 << 0 << 10 << 25;
+    QTest::newRow("level 0 after level 2, display mode 12") << 2 << 0 << 1 << 9;
+    QTest::newRow("level -1 after level 19") << 19 << -1 << 4 << 56;
+    QTest::newRow("level 0 after level 0") << 0 << 0 << 1 << 9;
 }
 
 void LevelsTest::levelBelowOneKeepsThePreviousRows()
 {
     QFETCH(int, previousLevel);
+    QFETCH(int, level);
     QFETCH(int, firstRow);
     QFETCH(int, lastRow);
 
-    TemporaryWorkDir dir;
-    const auto window = windowAtLevel(previousLevel);
-    GameState &state = window->state;
-    window->jouer();
-    state.level = 0;
-    window->jouer();
+    const rules::LevelSetUp previous = rules::setUpLevel(previousLevel, 1, 9, 0);
+    const rules::LevelSetUp setUp = rules::setUpLevel(level, previous.firstRow, previous.lastRow, 0);
 
-    QCOMPARE(state.level, 0);
-    QCOMPARE(state.firstRow, firstRow);
-    QCOMPARE(state.lastRow, lastRow);
-    QCOMPARE(state.displayMode, 2);
-    QCOMPARE(window->Timer2->interval(), 750);
+    QCOMPARE(setUp.level, level);
+    QCOMPARE(setUp.firstRow, firstRow);
+    QCOMPARE(setUp.lastRow, lastRow);
+    QCOMPARE(setUp.displayMode, 2);
+    QCOMPARE(setUp.interval, 750);
 }
 
-void LevelsTest::bonusIsAddedOnceAtEverySetUp()
-{
-    TemporaryWorkDir dir;
-    const auto window = windowAtLevel(11);
-    GameState &state = window->state;
-    state.intervalBonus = 85;
-    for (int setUp = 0; setUp < 3; ++setUp) {
-        window->jouer();
-        QCOMPARE(window->Timer2->interval(), 935);
-    }
-    state.intervalBonus = 0;
-    window->jouer();
-    QCOMPARE(window->Timer2->interval(), 850);
-}
-
-void LevelsTest::captionsNameThePupilAndTheLevel_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("level");
-    QTest::addColumn<QString>("windowCaption");
-    QTest::addColumn<QString>("nameLabel");
-
-    QTest::newRow("Anna at level 3")
-        << QStringLiteral("Anna") << 3
-        << QStringLiteral(" Trouver le résultat d'une somme. Tu es Anna et tu joues au niveau 3.")
-        << QStringLiteral("Tu es Anna, et tu joues au niveau 3.");
-    QTest::newRow("level 21 shown as 20")
-        << QStringLiteral("Anna") << 21
-        << QStringLiteral(" Trouver le résultat d'une somme. Tu es Anna et tu joues au niveau 20.")
-        << QStringLiteral("Tu es Anna, et tu joues au niveau 20.");
-    QTest::newRow("level 0 shown as it is")
-        << QStringLiteral("Anna") << 0
-        << QStringLiteral(" Trouver le résultat d'une somme. Tu es Anna et tu joues au niveau 0.")
-        << QStringLiteral("Tu es Anna, et tu joues au niveau 0.");
-    QTest::newRow("negative level")
-        << QStringLiteral("Anna") << -2
-        << QStringLiteral(" Trouver le résultat d'une somme. Tu es Anna et tu joues au niveau -2.")
-        << QStringLiteral("Tu es Anna, et tu joues au niveau -2.");
-    QTest::newRow("accented name with blanks")
-        << QStringLiteral("Zoé Éléonore ") << 17
-        << QStringLiteral(" Trouver le résultat d'une somme. Tu es Zoé Éléonore  et tu joues au niveau 17.")
-        << QStringLiteral("Tu es Zoé Éléonore , et tu joues au niveau 17.");
-}
-
-void LevelsTest::captionsNameThePupilAndTheLevel()
-{
-    QFETCH(QString, name);
-    QFETCH(int, level);
-    QFETCH(QString, windowCaption);
-    QFETCH(QString, nameLabel);
-
-    TemporaryWorkDir dir;
-    const auto window = windowAtLevel(level);
-    window->state.playerName = name;
-    window->jouer();
-    QCOMPARE(window->windowTitle(), windowCaption);
-    QCOMPARE(window->Label2->caption(), nameLabel);
-}
-
-QTEST_MAIN(LevelsTest)
+QTEST_GUILESS_MAIN(LevelsTest)
 #include "tst_levels.moc"

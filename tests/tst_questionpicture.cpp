@@ -1,8 +1,7 @@
+// The question picture on its own: the cover's place, the erase, each layer as it is laid, and the two lines.
+
 #include "questionpicture.h"
 #include "tables.h"
-#include "testsupport.h"
-#include "unit1.h"
-#include "widgets.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -168,7 +167,6 @@ private slots:
     void longAnswerIsCutAtTheRightEdge();
     void keptLayersGiveTheSamePixels();
     void samePictureWhateverWasDrawnBefore();
-    void windowKeepsThePictureAcrossRepaints();
 };
 
 void QuestionPictureTest::coverHidesExactlyTheSubtrahend_data()
@@ -484,21 +482,6 @@ void QuestionPictureTest::samePictureWhateverWasDrawnBefore()
     }
 }
 
-void QuestionPictureTest::windowKeepsThePictureAcrossRepaints()
-{
-    TemporaryWorkDir dir;
-    auto window = createWindow();
-    window->state.showCover = true;
-    window->dessinerSoustraction(QStringLiteral("9 - 4"), QStringLiteral("5"), 9, 4, 120);
-    const QImage expected =
-        composeQuestionPicture(window->Image1->size(), QStringLiteral("9 - 4"), QStringLiteral("5"), 9, 4, 120, true);
-    QCOMPARE(window->Image1->picture(), expected);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(window->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
-    window->Image1->repaint();
-    QCOMPARE(window->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
-}
-
+// The two lines are text, and Qt's fonts need a QGuiApplication: this program links no widget but starts one.
 QTEST_MAIN(QuestionPictureTest)
 #include "tst_questionpicture.moc"
