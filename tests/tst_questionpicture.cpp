@@ -109,24 +109,41 @@ private:
     QImage m_cover;
 };
 
+// A text line as the picture must show it: its colour, where it lies, and its shadow's offset from it.
+struct LineModel
+{
+    QString prefix;
+    int pixelSize;
+    QPoint lineCorner;
+    QPoint shadowCorner;
+    QRgb colour;
+};
+
+// The question line in a very dark green, the answer line in teal, each over a faint shadow 3 pixels to the right
+// and 2 or 4 down.
+const LineModel questionLineModel{QStringLiteral("Calcule  "), 36, {150, 1}, {153, 3}, qRgb(1, 19, 2)};
+const LineModel answerLineModel{QStringLiteral("C'est  "), 65, {90, 155}, {93, 159}, qRgb(25, 142, 160)};
+const QRgb shadowColour = qRgb(5, 2, 0);
+constexpr int shadowAlpha = 88;
+
 // Where a line and its shadow may leave ink, from the given part of its text on; a little wider than the
 // advance for the glyphs' overhang.
-QRect lineBox(int pixelSize, QPoint lineCorner, QPoint shadowCorner, const QString &before, const QString &part)
+QRect lineBox(const LineModel &line, const QString &before, const QString &part)
 {
-    const QFontMetrics metrics(questionPictureFont(pixelSize));
+    const QFontMetrics metrics(questionPictureFont(line.pixelSize));
     const int start = metrics.horizontalAdvance(before);
-    const QRect line(lineCorner + QPoint(start, 0), QSize(metrics.horizontalAdvance(part), metrics.height()));
-    return line.united(line.translated(shadowCorner - lineCorner)).adjusted(-3, -3, 3, 3);
+    const QRect box(line.lineCorner + QPoint(start, 0), QSize(metrics.horizontalAdvance(part), metrics.height()));
+    return box.united(box.translated(line.shadowCorner - line.lineCorner)).adjusted(-3, -3, 3, 3);
 }
 
 QRect questionBox(const QString &before, const QString &part)
 {
-    return lineBox(36, {150, 1}, {153, 3}, before, part);
+    return lineBox(questionLineModel, before, part);
 }
 
 QRect answerBox(const QString &before, const QString &part)
 {
-    return lineBox(65, {90, 155}, {93, 159}, before, part);
+    return lineBox(answerLineModel, before, part);
 }
 
 int brightness(QRgb colour)
@@ -141,6 +158,35 @@ QImage erasedVeil(quint8 e)
     veil.fill(amber);
     eraseAlpha(veil, QRect(QPoint(5, 5), QPoint(765, 194)), e);
     return veil;
+}
+
+// Where Qt's own text drawing, in the line's face and size at the line's place, leaves ink: 255 where a pixel is
+// covered whole.
+QImage inkOf(const LineModel &line, const QString &text)
+{
+    QImage ink(pictureSize, QImage::Format_Alpha8);
+    ink.fill(0);
+    QFont font(QStringLiteral("Ubuntu"));
+    font.setPixelSize(line.pixelSize);
+    font.setBold(true);
+    QPainter painter(&ink);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(line.lineCorner + QPoint(0, QFontMetrics(font).ascent()), line.prefix + text);
+    return ink;
+}
+
+// True when the test holds for the pixel and its eight neighbours that lie in the image.
+template <typename Test>
+bool allAround(const QImage &image, QPoint at, Test test)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint near = at + QPoint(dx, dy);
+            if (image.rect().contains(near) && !test(near))
+                return false;
+        }
+    return true;
 }
 
 } // namespace
@@ -167,6 +213,10 @@ private slots:
     void longAnswerIsCutAtTheRightEdge();
     void keptLayersGiveTheSamePixels();
     void samePictureWhateverWasDrawnBefore();
+    // Last: Qt's own text drawing in the picture's face nudges the outlines that a picture built afresh is given,
+    // so no comparison with one may come after it.
+    void textLinesHaveTheirColoursAndShadow_data();
+    void textLinesHaveTheirColoursAndShadow();
 };
 
 void QuestionPictureTest::coverHidesExactlyTheSubtrahend_data()
@@ -479,6 +529,64 @@ void QuestionPictureTest::samePictureWhateverWasDrawnBefore()
         painter.drawText(QPointF(3.3, 30), text + QStringLiteral(" 0123456789'"));
         painter.end();
         QVERIFY2(compose(posed) == first, qPrintable(text));
+    }
+}
+
+void QuestionPictureTest::textLinesHaveTheirColoursAndShadow_data()
+{
+    QTest::addColumn<Question>("question");
+    QTest::newRow("before any question") << Question{{}, {}, 0, 0, 88, true};
+    QTest::newRow("10-3 answered wrong, over the cover")
+        << Question{QStringLiteral("10 - 3"), QStringLiteral("4"), 10, 3, 120, true};
+    QTest::newRow("6-2 posed in display mode 2")
+        << Question{QStringLiteral("6 - 2"), QStringLiteral("48"), 6, 2, 2, true};
+    QTest::newRow("9-9 answered right") << Question{QStringLiteral("9 - 9"), QStringLiteral("0"), 9, 9, 255, true};
+}
+
+// Where Qt's own drawing of the line's text covers a pixel and its neighbours whole, the picture shows the line's
+// colour (two ways of laying glyphs may part at a corner or two). The shadow is the same ink laid first at its
+// offset: where it lies whole and the line leaves the pixel and its neighbours alone, it darkens the layers
+// beneath at 88/255.
+void QuestionPictureTest::textLinesHaveTheirColoursAndShadow()
+{
+    QFETCH(Question, question);
+    const QImage picture = compose(question);
+    const LayerModel layers(question);
+    for (const auto &[line, text] : {std::pair{questionLineModel, question.questionText},
+                                    std::pair{answerLineModel, question.answerText}}) {
+        const QImage ink = inkOf(line, text);
+        const QRect box = lineBox(line, {}, line.prefix + text) & picture.rect();
+        const QPoint offset = line.shadowCorner - line.lineCorner;
+        const auto filled = [&](QPoint at) {
+            return picture.rect().contains(at) && near(picture.pixel(at), mixOf(line.colour));
+        };
+        int inked = 0;
+        int inkedNotFilled = 0;
+        int shadowAlone = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QPoint at(x, y);
+                if (allAround(ink, at, [&](QPoint p) { return qAlpha(ink.pixel(p)) == 255; })) {
+                    ++inked;
+                    inkedNotFilled += filled(at) ? 0 : 1;
+                }
+                const bool lineAway = qAlpha(ink.pixel(at)) == 0 && allAround(picture, at, [&](QPoint p) {
+                    return !filled(p);
+                });
+                if (!lineAway || !filled(at - offset))
+                    continue;
+                ++shadowAlone;
+                const Mix expected = over(layers.at(x, y), shadowColour, shadowAlpha);
+                QVERIFY2(near(picture.pixel(at), expected),
+                         qPrintable(QStringLiteral("shadow at (%1, %2): ").arg(x).arg(y) +
+                                    describe(picture.pixel(at), expected)));
+            }
+        QVERIFY2(inked >= 400 && inkedNotFilled * 100 <= inked,
+                 qPrintable(QStringLiteral("%1 of %2 pixels of \"%3\" not in its colour")
+                                .arg(inkedNotFilled)
+                                .arg(inked)
+                                .arg(line.prefix + text)));
+        QVERIFY2(shadowAlone >= 200, qPrintable(QStringLiteral("%1 pixels of shadow alone").arg(shadowAlone)));
     }
 }
 
