@@ -6,6 +6,9 @@
 #include <QtGlobal>
 #include <array>
 
+// The player name while no pupil is chosen.
+inline const QString noPlayerName = QStringLiteral("null");
+
 // Everything a run of the program remembers between two events. The window owns one, so every test
 // starts from a fresh program.
 struct GameState

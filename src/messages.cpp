@@ -7,8 +7,6 @@
 
 namespace {
 
-const QString boxTitle = QStringLiteral("Tirelune");
-
 // Without a window manager nothing is active once a box closes, and the pupil's next key would go to whatever
 // lies under the pointer: the window asks for the keyboard back itself.
 int execAndReturnKeyboard(QMessageBox &box, QWidget *parent)
@@ -23,7 +21,7 @@ int execAndReturnKeyboard(QMessageBox &box, QWidget *parent)
 
 void showMessage(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, boxTitle, displayText(text), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, programName, displayText(text), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setTextFormat(Qt::PlainText);
     execAndReturnKeyboard(box, parent);
@@ -40,7 +38,7 @@ QString errorBoxText(const QString &message)
 
 bool showErrorBox(QWidget *parent, const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, boxTitle, errorBoxText(displayText(message)),
+    QMessageBox box(QMessageBox::Critical, programName, errorBoxText(displayText(message)),
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.setObjectName(QStringLiteral("errorBox"));
     // The message may quote a name or a file's text: shown as it is, never as markup.

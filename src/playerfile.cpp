@@ -178,9 +178,14 @@ bool isPlayerFile(const QString &path)
 
 void create(const QString &path, const QString &levelText)
 {
-    const QList<QByteArray> lines{QByteArrayLiteral("Ton niveau :"), levelText.toUtf8(),
-                                  QStringLiteral("Tes résultats :").toUtf8()};
-    writeWhole(path, lines, QStringLiteral("Impossible de créer le fichier du joueur"));
+    writeWhole(path, {levelHeader, levelText.toUtf8(), resultsHeader},
+               QStringLiteral("Impossible de créer le fichier du joueur"));
+}
+
+QList<QByteArray> savedLines(qint32 level, const QList<QByteArray> &loadedLines, const QString &historyLine)
+{
+    return QList<QByteArray>{levelHeader, QByteArray::number(level)} + loadedLines.mid(2) +
+           QList<QByteArray>{historyLine.toUtf8()};
 }
 
 QList<QByteArray> readLines(const QString &path)

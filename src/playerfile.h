@@ -10,6 +10,13 @@
 // Player files: one plain-text file per pupil, named by the pupil's name, inside the player folder.
 namespace playerfile {
 
+// The player folder, below the working directory.
+inline const QString playerFolder = QStringLiteral("./Eleves/TRLN1/");
+
+// Lines 1 and 3 of a new player file, around the level.
+inline const QByteArray levelHeader = QByteArrayLiteral("Ton niveau :");
+inline const QByteArray resultsHeader = QStringLiteral("Tes résultats :").toUtf8();
+
 // A name that can only ever name a file inside the player folder: not empty, no "/", not only full stops,
 // no NUL character, and at most 240 bytes of UTF-8 so that the whole path fits in 255 bytes.
 bool isPlainFileName(const QString &name);
@@ -46,6 +53,10 @@ qint32 parseLevel(const QByteArray &text, const QString &path);
 // At most `limit` characters of the text, then "…" when more follow; bytes that are not UTF-8 show as U+FFFD.
 // Only the start of the text is decoded, however long it is.
 QString excerpt(const QByteArray &text, qsizetype limit = 40);
+
+// What a save writes: line 1 afresh, the level, every line loaded from line 3 on as it was, byte for byte, and
+// the new history line.
+QList<QByteArray> savedLines(qint32 level, const QList<QByteArray> &loadedLines, const QString &historyLine);
 
 // Rewrites the file with these lines, each ended by LF, all or nothing: on any failure the previous file
 // stays as it was, and a save killed half way leaves nothing beside it but the folder that removeLeftovers

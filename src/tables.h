@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <QtGlobal>
 #include <array>
 #include <optional>
@@ -30,6 +29,3 @@ std::optional<LevelParameters> levelParameters(qint32 level);
 // Left edges of the ten token places on the bar picture; every place has its top at y 9.
 inline constexpr std::array<qint32, 10> tokenX{8, 66, 123, 181, 238, 316, 373, 431, 489, 546};
 inline constexpr qint32 tokenTop = 9;
-
-inline const QString programName = QStringLiteral("Tirelune");
-inline const QString playerFolder = QStringLiteral("./Eleves/TRLN1/");

@@ -6,7 +6,7 @@
 #include "messages.h"
 #include "playerfile.h"
 #include "rules.h"
-#include "tables.h"
+#include "texts.h"
 #include "widgets.h"
 
 #include <QAbstractButton>
@@ -249,7 +249,7 @@ void TForm1::buildComponents()
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setFont(namedFont(QStringLiteral("Ubuntu"), 43));
     setTextColour(ComboBox1, formColor(0x800080));
-    ComboBox1->setEditText(QStringLiteral("Qui joue ?"));
+    ComboBox1->setEditText(listPrompt);
 
     BitBtn1 = makeButton(Entree, "BitBtn1", QRect(113, 380, 160, 110), QStringLiteral("Jouer"),
                          namedFont(QStringLiteral("Ubuntu"), 37), Qt::black);
@@ -264,7 +264,7 @@ void TForm1::buildComponents()
     ListBox2->hide();
 
     Edit2 = make<QLineEdit>(Entree, "Edit2", QRect(48, 150, 304, 34));
-    Edit2->setText(QStringLiteral("Inscrire nouveau joueur ici."));
+    Edit2->setText(registrationHint);
     setBackground(Edit2, formColor(0xFDE9FE));
     Edit2->setFont(namedFont(QStringLiteral("UnBatang"), 19));
     setColour(Edit2, {QPalette::Text}, QApplication::palette().color(QPalette::Text));
@@ -363,7 +363,7 @@ void TForm1::FormCreate()
 {
     Toutdebut();
     random.seed(static_cast<std::mt19937::result_type>(QDateTime::currentSecsSinceEpoch()));
-    state.playerName = QStringLiteral("null");
+    state.playerName = noPlayerName;
     state.normalTop = y() + 20;
     state.normalLeft = x();
     state.normalWidth = width();

@@ -3,7 +3,7 @@
 #include "unit1.h"
 
 #include "playerfile.h"
-#include "tables.h"
+#include "texts.h"
 #include "widgets.h"
 
 #include <QCollator>
@@ -15,10 +15,9 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-namespace {
+using playerfile::playerFolder;
 
-const QString registrationHint = QStringLiteral("Inscrire nouveau joueur ici.");
-const QString listPrompt = QStringLiteral("Qui joue ?");
+namespace {
 
 // Names in the order of the locale's collation, letter case aside.
 void sortPlayerNames(QStringList &names)
@@ -93,7 +92,7 @@ void TForm1::chargeinfos()
 // Nobody is loaded any more, as at start: no game can be set up or saved for a pupil whose file failed.
 void TForm1::forgetPupil()
 {
-    state.playerName = QStringLiteral("null");
+    state.playerName = noPlayerName;
     state.level = 1;
     state.lineBuffer.clear();
     state.historyLines.clear();
@@ -111,16 +110,14 @@ void TForm1::inscrit(const QString &name, const QString &levelText, const QStrin
 
 void TForm1::enregistrer(const QString &name, const QString &historyLine)
 {
-    if (state.score == 0 || state.playerName == QLatin1String("null") || state.resultSaved == 1 ||
+    if (state.score == 0 || state.playerName == noPlayerName || state.resultSaved == 1 ||
         !playerfile::isPlainFileName(name)) {
         state.resultSaved = 1;
         return;
     }
     // Built from the bytes loaded, not from the list's display: every old line goes back unchanged.
-    QList<QByteArray> lines{QByteArrayLiteral("Ton niveau :"), QByteArray::number(state.level)};
-    lines += state.historyLines.mid(2);
-    lines.append(historyLine.toUtf8());
-    playerfile::write(playerfile::playerPath(playerFolder, name), lines);
+    playerfile::write(playerfile::playerPath(playerFolder, name),
+                      playerfile::savedLines(state.level, state.historyLines, historyLine));
     // The game is on disk now: a reload that fails must not have it written a second time.
     state.resultSaved = 1;
     chargeinfos();

@@ -439,6 +439,38 @@ private slots:
         QCOMPARE(modeOf(path), mode);
     }
 
+    // Line 1 is written afresh and line 2 takes the level; from line 3 on every line loaded goes back as it was.
+    void savedLines_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QList<QByteArray>>("loaded");
+        QTest::addColumn<QList<QByteArray>>("saved");
+        const QByteArray results = "Tes r\xc3\xa9sultats :";
+        const QByteArray line = "5-3-09 -> Niveau 4 : 12 points.";
+        QTest::newRow("a new file") << 1 << QList<QByteArray>{"Ton niveau :", "1", results}
+                                    << QList<QByteArray>{"Ton niveau :", "1", results, line};
+        QTest::newRow("the level raised, two games kept")
+            << 5 << QList<QByteArray>{"Ton niveau :", "4", results, "1-2-24 -> Niveau 3 : 3 points.", "x"}
+            << QList<QByteArray>{"Ton niveau :", "5", results, "1-2-24 -> Niveau 3 : 3 points.", "x", line};
+        QTest::newRow("line 1 as another text, line 2 with blanks")
+            << 21 << QList<QByteArray>{"Niveau", " 21", results}
+            << QList<QByteArray>{"Ton niveau :", "21", results, line};
+        QTest::newRow("bytes that are not UTF-8 and an empty line")
+            << 3 << QList<QByteArray>{"Ton niveau :", "3", "\xff\xfe", QByteArray(), "caf\xe9"}
+            << QList<QByteArray>{"Ton niveau :", "3", "\xff\xfe", QByteArray(), "caf\xe9", line};
+        QTest::newRow("a file of two lines gains no third")
+            << 2 << QList<QByteArray>{"Ton niveau :", "2"} << QList<QByteArray>{"Ton niveau :", "2", line};
+        QTest::newRow("nothing loaded") << 1 << QList<QByteArray>{} << QList<QByteArray>{"Ton niveau :", "1", line};
+    }
+
+    void savedLines()
+    {
+        QFETCH(int, level);
+        QFETCH(QList<QByteArray>, loaded);
+        QFETCH(QList<QByteArray>, saved);
+        QCOMPARE(playerfile::savedLines(level, loaded, QStringLiteral("5-3-09 -> Niveau 4 : 12 points.")), saved);
+    }
+
     void writeGivesEachLineItsLineFeed()
     {
         const QTemporaryDir dir;

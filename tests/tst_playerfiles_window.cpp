@@ -252,7 +252,7 @@ private slots:
             QCOMPARE(listNames(window.ComboBox1), QStringList{name});
             QCOMPARE(window.ComboBox1->currentText(), name);
         } else {
-            window.inscrit(name, QStringLiteral("1"), playerFolder);
+            window.inscrit(name, QStringLiteral("1"), playerfile::playerFolder);
             load(window, name);
         }
         QVERIFY(rawNames(program.folder()).contains(name.toUtf8()));
