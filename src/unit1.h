@@ -1,9 +1,10 @@
 #pragma once
 
-// TForm1 is the program's one window. It builds its components in code (buildComponents), connects each
-// event to the handler of the same name, and each handler runs its steps in order on the game state it owns.
-// Whatever can be computed without a window lives in the small modules beside it: tables, questiondraw,
-// questionpicture, gauge and playerfile.
+// TForm1 is the program's one window. With the widgets it is made of and the message boxes it forms the window
+// library, which stands on the core library: tables, questiondraw, rules, questionpicture, gauge, playerfile and
+// texts, on Qt Core and Gui alone and tested without a window. The window builds its components in code,
+// connects each event to the handler of the same name, and each handler runs its steps in order on the game
+// state it owns, asking the core for every rule, text and picture.
 
 #include "gamestate.h"
 
@@ -42,7 +43,7 @@ public:
     // What the error box's Cancel does: end the program at once, without saving.
     std::function<void()> abortProgram;
 
-    // Components, named as in the window's description.
+    // Components; each one's objectName is its member's name.
     QPushButton *BitBtn1 = nullptr;
     QPushButton *BitBtn2 = nullptr;
     QPushButton *BitBtn3 = nullptr;

@@ -179,11 +179,12 @@ private slots:
         QCOMPARE(widget->isEnabled(), enabled);
     }
 
-    // Liberation Sans stands in for Arial with the same metrics, so the description's sizes hold closely.
+    // Each label sizes itself to its caption. Liberation Sans stands in for Arial with the same metrics, so the
+    // instruction line and the name label come close to the sizes they were laid out at.
     void labelsFitTheirCaption_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QSize>("described");
+        QTest::addColumn<QSize>("laidOut");
         QTest::newRow("Label1, the instruction line") << QStringLiteral("Label1") << QSize(784, 26);
         QTest::newRow("Label2, the name label") << QStringLiteral("Label2") << QSize(42, 23);
     }
@@ -191,11 +192,11 @@ private slots:
     void labelsFitTheirCaption()
     {
         QFETCH(QString, name);
-        QFETCH(QSize, described);
+        QFETCH(QSize, laidOut);
         const auto window = shownWindow();
         const QSize size = component(*window, name)->size();
-        QVERIFY2(std::abs(size.width() - described.width()) <= described.width() / 10 + 4 &&
-                     std::abs(size.height() - described.height()) <= 4,
+        QVERIFY2(std::abs(size.width() - laidOut.width()) <= laidOut.width() / 10 + 4 &&
+                     std::abs(size.height() - laidOut.height()) <= 4,
                  qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
     }
 

@@ -69,7 +69,7 @@ private slots:
         row("historyLines empty", [](const GameState &s) { return QVariant::fromValue(s.historyLines); },
             QVariant::fromValue(QByteArrayList()));
         row("normalLeft", [](const GameState &s) { return QVariant(s.normalLeft); }, 174);
-        row("normalTop is the described top plus 20", [](const GameState &s) { return QVariant(s.normalTop); },
+        row("normalTop is the top at creation plus 20", [](const GameState &s) { return QVariant(s.normalTop); },
             93);
         row("normalWidth", [](const GameState &s) { return QVariant(s.normalWidth); }, 970);
         row("normalHeight", [](const GameState &s) { return QVariant(s.normalHeight); }, 620);
@@ -96,7 +96,8 @@ private slots:
         const int line = QFontMetrics(label->font()).lineSpacing();
         QVERIFY2(label->height() > line * 3 / 2 && label->height() < line * 5 / 2,
                  qPrintable(QStringLiteral("height %1, line %2").arg(label->height()).arg(line)));
-        // The second line is wider than the description's one-line text, so the label grew to fit it.
+        // The second line is wider than the label's first caption, "Nombre de niveaux disponibles : 8  ", so the
+        // label grew to fit it.
         QVERIFY(label->width() >= QFontMetrics(label->font()).horizontalAdvance(
                                       QStringLiteral(" Passage au niveau suivant : 10 points minimum.")));
     }
