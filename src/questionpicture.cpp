@@ -11,6 +11,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -188,32 +189,39 @@ std::vector<PlacedGlyph> placeGlyphs(const QFont &font, const QString &text)
     return placed;
 }
 
-void writeGlyphs(QPainter &painter, GlyphPictures &pictures, const std::vector<PlacedGlyph> &glyphs, QPoint corner,
-                 const QColor &colour, int pixelSize)
+// Returns the part of the picture the glyphs were laid on.
+QRect writeGlyphs(QPainter &painter, GlyphPictures &pictures, const std::vector<PlacedGlyph> &glyphs, QPoint corner,
+                  const QColor &colour, int pixelSize)
 {
     const int right = painter.device()->width();
+    QRect written;
     for (const PlacedGlyph &glyph : glyphs) {
         const QPoint pen = corner + glyph.pen;
         // No glyph reaches back further left than its own size: whatever starts further right is cut off anyway.
         if (pen.x() - pixelSize >= right)
             continue;
         const GlyphPicture &picture = pictures.glyph(glyph.font, glyph.index, colour);
-        if (!picture.image.isNull())
-            painter.drawImage(pen + picture.offset, picture.image);
+        if (picture.image.isNull())
+            continue;
+        painter.drawImage(pen + picture.offset, picture.image);
+        written |= QRect(pen + picture.offset, picture.image.size());
     }
+    return written;
 }
 
-void writeLine(QPainter &painter, GlyphPictures &pictures, const TextLine &line, const QString &text)
+QRect writeLine(QPainter &painter, GlyphPictures &pictures, const TextLine &line, const QString &text)
 {
     const std::vector<PlacedGlyph> glyphs = placeGlyphs(questionPictureFont(line.pixelSize), line.prefix + text);
-    writeGlyphs(painter, pictures, glyphs, line.shadowCorner, shadowColour, line.pixelSize);
-    writeGlyphs(painter, pictures, glyphs, line.lineCorner, line.colour, line.pixelSize);
+    const QRect shadow = writeGlyphs(painter, pictures, glyphs, line.shadowCorner, shadowColour, line.pixelSize);
+    return shadow | writeGlyphs(painter, pictures, glyphs, line.lineCorner, line.colour, line.pixelSize);
 }
 
-QImage layPicture(QSize size, const Layers &layers, GlyphPictures &glyphs, const QString &questionText,
-                  const QString &answerText, qint32 a, qint32 b, bool showCover)
+// Everything but the answer line, which lies over all the rest: the picture a key press starts from.
+void layAllButAnswer(QImage &picture, QSize size, const Layers &layers, GlyphPictures &glyphs,
+                     const QString &questionText, qint32 a, qint32 b, bool showCover)
 {
-    QImage picture(size, QImage::Format_RGB32);
+    if (picture.size() != size || picture.format() != QImage::Format_RGB32)
+        picture = QImage(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.drawImage(barCorner, layers.bar);
@@ -221,8 +229,36 @@ QImage layPicture(QSize size, const Layers &layers, GlyphPictures &glyphs, const
         painter.drawImage(coverX(a, b), coverTop, layers.cover);
     painter.drawImage(veilCorner, layers.veil);
     writeLine(painter, glyphs, questionLine, questionText);
-    writeLine(painter, glyphs, answerLine, answerText);
+}
+
+// The part of the picture the answer line was laid on.
+QRect writeAnswer(QImage &picture, GlyphPictures &glyphs, const QString &answerText)
+{
+    QPainter painter(&picture);
+    return writeLine(painter, glyphs, answerLine, answerText) & picture.rect();
+}
+
+QImage layPicture(QSize size, const Layers &layers, GlyphPictures &glyphs, const QString &questionText,
+                  const QString &answerText, qint32 a, qint32 b, bool showCover)
+{
+    QImage picture;
+    layAllButAnswer(picture, size, layers, glyphs, questionText, a, b, showCover);
+    writeAnswer(picture, glyphs, answerText);
     return picture;
+}
+
+// Copies the pixels of area from one picture to another of the same size and format.
+void copyArea(const QImage &from, QImage &to, const QRect &area)
+{
+    const QRect copied = area & from.rect() & to.rect();
+    if (copied.isEmpty())
+        return;
+    const int bytesPerPixel = from.depth() / 8;
+    const qsizetype lineBytes = qsizetype(copied.width()) * bytesPerPixel;
+    uchar *toBits = to.bits();
+    for (int y = copied.top(); y <= copied.bottom(); ++y)
+        std::memcpy(toBits + y * to.bytesPerLine() + copied.left() * bytesPerPixel,
+                    from.constScanLine(y) + copied.left() * bytesPerPixel, std::size_t(lineBytes));
 }
 
 // The layers that do not depend on the texts, kept for each value a game uses: while the pupil types only the
@@ -246,14 +282,25 @@ private:
     KeptValues<std::tuple<int, int, quint8>, QImage, 8> m_veils;
 };
 
+LayerCache &keptLayers()
+{
+    static LayerCache cache;
+    return cache;
+}
+
+GlyphPictures &keptGlyphs()
+{
+    static GlyphPictures glyphs;
+    return glyphs;
+}
+
 } // namespace
 
 QImage composeQuestionPicture(QSize size, const QString &questionText, const QString &answerText, qint32 a,
                               qint32 b, quint8 e, bool showCover)
 {
-    static LayerCache cache;
-    static GlyphPictures glyphs;
-    return layPicture(size, cache.layers(size, a, e), glyphs, questionText, answerText, a, b, showCover);
+    return layPicture(size, keptLayers().layers(size, a, e), keptGlyphs(), questionText, answerText, a, b,
+                      showCover);
 }
 
 QImage composeQuestionPictureAfresh(QSize size, const QString &questionText, const QString &answerText, qint32 a,
@@ -263,6 +310,32 @@ QImage composeQuestionPictureAfresh(QSize size, const QString &questionText, con
     const Layers layers{barWithTokens(pictures, a), fadedCover(pictures, size), veil(size, e)};
     GlyphPictures glyphs;
     return layPicture(size, layers, glyphs, questionText, answerText, a, b, showCover);
+}
+
+QRect QuestionPicturePainter::paint(QImage &picture, QSize size, const QString &questionText,
+                                    const QString &answerText, qint32 a, qint32 b, quint8 e, bool showCover)
+{
+    const Scene scene{size, questionText, a, b, e, showCover};
+    const bool sceneKept = m_allButAnswer.size() == size && m_scene == scene;
+    if (!sceneKept) {
+        layAllButAnswer(m_allButAnswer, size, keptLayers().layers(size, a, e), keptGlyphs(), questionText, a, b,
+                        showCover);
+        m_scene = scene;
+    }
+    // Anything else that changed the picture since it was painted here makes it start again from scratch.
+    const bool pictureKept = sceneKept && !picture.isNull() && picture.cacheKey() == m_paintedKey;
+    if (pictureKept && answerText == m_answerText)
+        return {};
+    // Outside the last answer line the picture already is the picture without it.
+    const QRect restored = pictureKept ? m_answerArea : QRect(QPoint(0, 0), size);
+    if (picture.size() == size && picture.format() == m_allButAnswer.format())
+        copyArea(m_allButAnswer, picture, restored);
+    else
+        picture = m_allButAnswer.copy();
+    m_answerArea = writeAnswer(picture, keptGlyphs(), answerText);
+    m_answerText = answerText;
+    m_paintedKey = picture.cacheKey();
+    return restored | m_answerArea;
 }
 
 QFont questionPictureFont(int pixelSize)

@@ -17,6 +17,35 @@ QImage composeQuestionPicture(QSize size, const QString &questionText, const QSt
 QImage composeQuestionPictureAfresh(QSize size, const QString &questionText, const QString &answerText, qint32 a,
                                     qint32 b, quint8 e, bool showCover);
 
+// Paints the question picture into an image its caller keeps, as composeQuestionPicture makes it. While the image
+// holds what the last call painted and only the answer changes, as at each key press, only the answer line is
+// painted again, over a kept copy of the picture without it.
+class QuestionPicturePainter
+{
+public:
+    // Returns the part of the picture that changed: empty when nothing did.
+    QRect paint(QImage &picture, QSize size, const QString &questionText, const QString &answerText, qint32 a,
+                qint32 b, quint8 e, bool showCover);
+
+private:
+    struct Scene
+    {
+        QSize size;
+        QString questionText;
+        qint32 a = 0;
+        qint32 b = 0;
+        quint8 e = 0;
+        bool showCover = false;
+        bool operator==(const Scene &) const = default;
+    };
+
+    Scene m_scene;
+    QImage m_allButAnswer;
+    QString m_answerText;
+    QRect m_answerArea;
+    qint64 m_paintedKey = 0;
+};
+
 // The font of the two lines: 36 pixels for the question, 65 for the answer.
 QFont questionPictureFont(int pixelSize);
 

@@ -7,6 +7,7 @@
 // state it owns, asking the core for every rule, text and picture.
 
 #include "gamestate.h"
+#include "questionpicture.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -146,4 +147,5 @@ private:
     void raiseAndSave(bool passed);
 
     bool m_shownOnce = false;
+    QuestionPicturePainter m_questionPainter;
 };

@@ -3,6 +3,7 @@
 #include "texts.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -75,16 +76,42 @@ Surface::Surface(QWidget *parent) : QLabel(parent)
 void Surface::setPicture(const QImage &picture)
 {
     m_picture = picture;
-    update();
+    pictureChanged(rect());
+}
+
+void Surface::pictureChanged(const QRect &changed)
+{
+    const bool opaque = pictureHidesLabel();
+    if (opaque != testAttribute(Qt::WA_OpaquePaintEvent)) {
+        // Qt paints what lies beneath only for a surface that is not opaque: all of it is shown anew.
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+        update();
+        return;
+    }
+    update(changed);
+}
+
+bool Surface::pictureHidesLabel() const
+{
+    return !m_picture.isNull() && !m_picture.hasAlphaChannel() && m_picture.width() >= width() &&
+           m_picture.height() >= height();
 }
 
 void Surface::paintEvent(QPaintEvent *event)
 {
-    QLabel::paintEvent(event);
+    if (!testAttribute(Qt::WA_OpaquePaintEvent))
+        QLabel::paintEvent(event);
     if (m_picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(0, 0, m_picture);
+    const QRect area = event->rect();
+    painter.drawImage(area.topLeft(), m_picture, area);
+}
+
+void Surface::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    pictureChanged(rect());
 }
 
 PlainFaceStyle::PlainFaceStyle(QObject *owner)

@@ -67,19 +67,30 @@ protected:
 };
 
 // A drawing surface that keeps the last picture painted onto it and shows it again at every repaint,
-// over whatever the label itself shows.
+// over whatever the label itself shows. A picture that fills the surface with opaque pixels hides the label and
+// what lies beneath: then only the picture is painted, and only where it changed.
 class Surface : public QLabel
 {
     Q_OBJECT
 public:
     explicit Surface(QWidget *parent);
     void setPicture(const QImage &picture);
+    // Lets draw change the kept picture in place; draw returns the part it changed, and only that is repainted.
+    template <typename Draw>
+    void changePicture(Draw &&draw)
+    {
+        pictureChanged(draw(m_picture));
+    }
     const QImage &picture() const { return m_picture; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void pictureChanged(const QRect &changed);
+    bool pictureHidesLabel() const;
+
     QImage m_picture;
 };
 

@@ -213,6 +213,7 @@ private slots:
     void longAnswerIsCutAtTheRightEdge();
     void keptLayersGiveTheSamePixels();
     void samePictureWhateverWasDrawnBefore();
+    void painterRedrawsOnlyWhatChanged();
     // Last: Qt's own text drawing in the picture's face nudges the outlines that a picture built afresh is given,
     // so no comparison with one may come after it.
     void textLinesHaveTheirColoursAndShadow_data();
@@ -541,6 +542,65 @@ void QuestionPictureTest::textLinesHaveTheirColoursAndShadow_data()
     QTest::newRow("6-2 posed in display mode 2")
         << Question{QStringLiteral("6 - 2"), QStringLiteral("48"), 6, 2, 2, true};
     QTest::newRow("9-9 answered right") << Question{QStringLiteral("9 - 9"), QStringLiteral("0"), 9, 9, 255, true};
+}
+
+// A game's calls in order, each against a picture built afresh; what lies outside the part a call reports as
+// changed must be what the call before left.
+void QuestionPictureTest::painterRedrawsOnlyWhatChanged()
+{
+    enum class Part { Whole, AnswerLine, Nothing };
+    struct Call
+    {
+        const char *what;
+        QSize size;
+        Question q;
+        Part changed;
+    };
+    const QString posed = QStringLiteral("9 - 4");
+    const std::vector<Call> calls{
+        {"first call", pictureSize, {{}, {}, 0, 0, 88, true}, Part::Whole},
+        {"question posed", pictureSize, {posed, {}, 9, 4, 70, true}, Part::Whole},
+        {"first digit", pictureSize, {posed, QStringLiteral("5"), 9, 4, 70, true}, Part::AnswerLine},
+        {"same again", pictureSize, {posed, QStringLiteral("5"), 9, 4, 70, true}, Part::Nothing},
+        {"second digit", pictureSize, {posed, QStringLiteral("51"), 9, 4, 70, true}, Part::AnswerLine},
+        {"full stop", pictureSize, {posed, QStringLiteral("51."), 9, 4, 70, true}, Part::AnswerLine},
+        {"erased", pictureSize, {posed, {}, 9, 4, 70, true}, Part::AnswerLine},
+        {"answer past the edge", pictureSize, {posed, QString(40, QLatin1Char('8')), 9, 4, 70, true}, Part::AnswerLine},
+        {"short again", pictureSize, {posed, QStringLiteral("5"), 9, 4, 70, true}, Part::AnswerLine},
+        {"right check", pictureSize, {posed, QStringLiteral("5"), 9, 4, 255, true}, Part::Whole},
+        {"typed in the pause", pictureSize, {posed, QStringLiteral("57"), 9, 4, 255, true}, Part::AnswerLine},
+        {"new question without cover", pictureSize, {QStringLiteral("7 - 5"), {}, 7, 5, 70, false}, Part::Whole},
+        {"cover after a check", pictureSize, {QStringLiteral("7 - 5"), {}, 7, 5, 70, true}, Part::Whole},
+        {"other size", QSize(500, 200), {QStringLiteral("7 - 5"), QStringLiteral("2"), 7, 5, 120, true}, Part::Whole},
+        {"back to size", pictureSize, {QStringLiteral("7 - 5"), QStringLiteral("2"), 7, 5, 120, true}, Part::Whole},
+    };
+    QuestionPicturePainter painter;
+    QImage picture;
+    for (const Call &call : calls) {
+        const QImage before = picture.copy();
+        const Question &q = call.q;
+        const QRect changed =
+            painter.paint(picture, call.size, q.questionText, q.answerText, q.a, q.b, q.e, q.showCover);
+        QVERIFY2(picture == composeQuestionPictureAfresh(call.size, q.questionText, q.answerText, q.a, q.b, q.e,
+                                                         q.showCover),
+                 call.what);
+        switch (call.changed) {
+        case Part::Whole:
+            QVERIFY2(changed == picture.rect(), call.what);
+            break;
+        case Part::AnswerLine:
+            QVERIFY2(!changed.isEmpty() && changed.top() > 100 && changed.bottom() < 250, call.what);
+            break;
+        case Part::Nothing:
+            QVERIFY2(changed.isEmpty(), call.what);
+            break;
+        }
+        if (before.size() != picture.size())
+            continue;
+        QImage outside = picture.copy();
+        QPainter(&outside).drawImage(changed.topLeft(), before, changed);
+        QVERIFY2(outside == before, call.what);
+    }
 }
 
 // Where Qt's own drawing of the line's text covers a pixel and its neighbours whole, the picture shows the line's
