@@ -1,7 +1,6 @@
 #include "unit1.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -12,8 +11,9 @@ int main(int argc, char *argv[])
     QTranslator qtWords;
     if (qtWords.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtWords);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
     TForm1 Form1;
+    // The window has read the icon already: the application shows the same on any window of its own.
+    QApplication::setWindowIcon(Form1.windowIcon());
     // exit() rather than quit(): "Quitter" ends the program without the window's close handler saving again.
     QObject::connect(&Form1, &TForm1::terminateRequested, &application, [] { QCoreApplication::exit(0); });
     Form1.show();

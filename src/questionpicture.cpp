@@ -65,8 +65,9 @@ struct EmbeddedPictures
 
 EmbeddedPictures decodeEmbeddedPictures()
 {
-    return {premultiplied(QImage(QStringLiteral(":/bar0"))), premultiplied(QImage(QStringLiteral(":/jeton"))),
-            QImage(QStringLiteral(":/cache"))};
+    // Read as BMP straight away: for a name without a suffix Qt would ask every image plugin first.
+    return {premultiplied(QImage(QStringLiteral(":/bar0"), "BMP")),
+            premultiplied(QImage(QStringLiteral(":/jeton"), "BMP")), QImage(QStringLiteral(":/cache"), "BMP")};
 }
 
 QImage barWithTokens(const EmbeddedPictures &pictures, qint32 a)

@@ -146,7 +146,7 @@ TForm1::TForm1(QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(programName);
-    setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    setWindowIcon(programIcon());
     buildComponents();
     buildMenu();
     move(174, 73);
@@ -191,10 +191,12 @@ void TForm1::buildComponents()
         QStringLiteral("Trouve le résultat de la soustraction, en évitant de regarder sous le cache orange."));
 
     Image1 = make<Surface>(GroupBox1, "Image1", inGroup(23, 51, 911, 315));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/placeholder")));
+    // Pictures are read in the format they are known to have: for a name without a suffix Qt would otherwise
+    // ask every image plugin whether it can read it.
+    Image1->setPixmap(QPixmap(QStringLiteral(":/placeholder"), "PNG"));
 
     Commencer = make<ClickableImage>(GroupBox1, "Commencer", inGroup(49, 430, 240, 129));
-    Commencer->setPixmap(QPixmap(QStringLiteral(":/commencer")));
+    Commencer->setPixmap(QPixmap(QStringLiteral(":/commencer"), "PNG"));
 
     Label2 = make<Label>(GroupBox1, "Label2", inGroup(37, 375, 42, 23));
     Label2->setFont(namedFont(QStringLiteral("Ubuntu"), 19, true));
@@ -240,7 +242,7 @@ void TForm1::buildComponents()
 
     Image5 = make<QLabel>(Entree, "Image5", QRect(11, 8, 126, 129));
     Image5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image5->setPixmap(QPixmap(QStringLiteral(":/logo")));
+    Image5->setPixmap(QPixmap(QStringLiteral(":/logo"), "BMP"));
 
     ComboBox1 = make<QComboBox>(Entree, "ComboBox1", QRect(36, 302, 318, 57));
     ComboBox1->setEditable(true);

@@ -2,6 +2,7 @@
 
 #include "texts.h"
 
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -28,6 +29,18 @@ void Panel::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect(), Qt::AlignCenter, displayText(m_caption));
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    QImageReader reader(QStringLiteral(":/MAINICON"), "ICO");
+    QImage image;
+    for (int index = 0; index < reader.imageCount(); ++index) {
+        if (reader.jumpToImage(index) && reader.read(&image))
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
 }
 
 Shape::Shape(QWidget *parent, const QColor &fill, const QColor &outline, int outlineWidth)

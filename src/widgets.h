@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QProxyStyle>
@@ -17,10 +18,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A panel shows nothing of the focus: taking or losing it repaints nothing.
+    void focusInEvent(QFocusEvent *) override {}
+    void focusOutEvent(QFocusEvent *) override {}
 
 private:
     QString m_caption;
 };
+
+// The program's icon: every image of its ICO file, read as ICO. Given a name without a suffix, QIcon would look the
+// format up in the MIME database, which costs the start-up its loading.
+QIcon programIcon();
 
 // A rectangle shape: filled, with an outline of a given colour and width lying inside its bounds.
 class Shape : public QWidget
