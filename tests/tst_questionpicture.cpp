@@ -212,8 +212,9 @@ private slots:
     void textLinesDarkenOnlyTheirBoxes();
     void longAnswerIsCutAtTheRightEdge();
     void keptLayersGiveTheSamePixels();
-    void samePictureWhateverWasDrawnBefore();
+    // Next to the test above: like it, this one compares with pictures built afresh.
     void painterRedrawsOnlyWhatChanged();
+    void samePictureWhateverWasDrawnBefore();
     // Last: Qt's own text drawing in the picture's face nudges the outlines that a picture built afresh is given,
     // so no comparison with one may come after it.
     void textLinesHaveTheirColoursAndShadow_data();
