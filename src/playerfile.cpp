@@ -188,6 +188,17 @@ QList<QByteArray> savedLines(qint32 level, const QList<QByteArray> &loadedLines,
            QList<QByteArray>{historyLine.toUtf8()};
 }
 
+QList<QByteArray> currentLines(const QString &path, const QList<QByteArray> &loadedLines)
+{
+    try {
+        QList<QByteArray> lines = readLines(path);
+        parseLevel(lines.value(1), path);
+        return lines;
+    } catch (const AppError &) {
+        return loadedLines;
+    }
+}
+
 QList<QByteArray> readLines(const QString &path)
 {
     const QString openFailure = QStringLiteral("Impossible d'ouvrir le fichier du joueur");

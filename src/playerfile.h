@@ -58,6 +58,11 @@ QString excerpt(const QByteArray &text, qsizetype limit = 40);
 // the new history line.
 QList<QByteArray> savedLines(qint32 level, const QList<QByteArray> &loadedLines, const QString &historyLine);
 
+// What a save starts from: the file's lines as it stands now, when it still loads (it can be read and its line 2
+// is a level), so that what another program or an editor wrote since the load is kept; else the lines loaded
+// earlier, so that a file removed or damaged in the meantime loses no game.
+QList<QByteArray> currentLines(const QString &path, const QList<QByteArray> &loadedLines);
+
 // Rewrites the file with these lines, each ended by LF, all or nothing: on any failure the previous file
 // stays as it was, and a save killed half way leaves nothing beside it but the folder that removeLeftovers
 // clears. Refuses a path that leads to anything but an ordinary file. Throws AppError.

@@ -471,6 +471,53 @@ private slots:
         QCOMPARE(playerfile::savedLines(level, loaded, QStringLiteral("5-3-09 -> Niveau 4 : 12 points.")), saved);
     }
 
+    // A save starts from the file as it stands now while it still loads; a file gone or damaged since the load
+    // gives way to the lines loaded then.
+    void currentLines_data()
+    {
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        const QList<QByteArray> loaded{"Ton niveau :", "3", "Tes r\xc3\xa9sultats :", "1-2-24 -> Niveau 3 : 3 points."};
+        QTest::newRow("unchanged") << QByteArray() << true << loaded;
+        QTest::newRow("a line added by another program")
+            << QByteArrayLiteral("Ton niveau :\n4\nTes r\xc3\xa9sultats :\n1-2-24 -> Niveau 3 : 3 points.\n"
+                                 "2-2-24 -> Niveau 3 : 11 points.\n")
+            << true
+            << QList<QByteArray>{"Ton niveau :", "4", "Tes r\xc3\xa9sultats :", "1-2-24 -> Niveau 3 : 3 points.",
+                                 "2-2-24 -> Niveau 3 : 11 points."};
+        QTest::newRow("a line changed by an editor, in Latin-1 with CR LF")
+            << QByteArrayLiteral("Ton niveau :\r\n3\r\nTes r\xe9sultats :\r\n1-2-24 -> Niveau 3 : 9 points (corrig\xe9).\r\n")
+            << true
+            << QList<QByteArray>{"Ton niveau :", "3", "Tes r\xe9sultats :", "1-2-24 -> Niveau 3 : 9 points (corrig\xe9)."};
+        QTest::newRow("every game removed by an editor")
+            << QByteArrayLiteral("Ton niveau :\n3\nTes r\xc3\xa9sultats :\n") << true
+            << QList<QByteArray>{"Ton niveau :", "3", "Tes r\xc3\xa9sultats :"};
+        QTest::newRow("removed") << QByteArray() << false << loaded;
+        QTest::newRow("emptied") << QByteArray("") << true << loaded;
+        QTest::newRow("line 2 no longer a level") << QByteArrayLiteral("Ton niveau :\ntrois\nTes r\xc3\xa9sultats :\n")
+                                                  << true << loaded;
+        QTest::newRow("one line left") << QByteArrayLiteral("Ton niveau :\n") << true << loaded;
+    }
+
+    void currentLines()
+    {
+        QFETCH(QByteArray, onDisk);
+        QFETCH(bool, present);
+        QFETCH(QList<QByteArray>, lines);
+        const QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Anna");
+        const QList<QByteArray> loaded{"Ton niveau :", "3", "Tes r\xc3\xa9sultats :", "1-2-24 -> Niveau 3 : 3 points."};
+        writeBytes(path, QByteArrayLiteral("Ton niveau :\n3\nTes r\xc3\xa9sultats :\n1-2-24 -> Niveau 3 : 3 points.\n"));
+        if (!present)
+            QVERIFY(QFile::remove(path));
+        else if (!onDisk.isNull())
+            writeBytes(path, onDisk);
+        const QByteArray before = fileBytes(path);
+        QCOMPARE(playerfile::currentLines(path, loaded), lines);
+        QCOMPARE(fileBytes(path), before);
+    }
+
     void writeGivesEachLineItsLineFeed()
     {
         const QTemporaryDir dir;

@@ -286,6 +286,78 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral(" Minuvelle. Tu es Anna et tu joues au niveau 4."));
     }
 
+    // Two windows on one folder with the same pupil, as two machines on a shared folder: each save adds its line
+    // to the file as the other left it, in the order of the saves, and each list then shows the file as saved.
+    void twoWindowsSaveTheSamePupil()
+    {
+        Program program;
+        TForm1 &first = *program.window;
+        const auto second = createWindow();
+        const QString path = program.path(QStringLiteral("Anna"));
+        writeBytes(path, fileOf(playerLines(3, historyOf(2))));
+        load(first, QStringLiteral("Anna"));
+        load(*second, QStringLiteral("Anna"));
+        const QString firstGame = QStringLiteral("5-3-09 -> Niveau 3 : 1 points.");
+        const QString secondGame = QStringLiteral("5-3-09 -> Niveau 3 : 2 points.");
+        const QString thirdGame = QStringLiteral("6-3-09 -> Niveau 3 : 3 points.");
+        playGame(first, 1);
+        playGame(*second, 2);
+        first.enregistrer(first.state.playerName, firstGame);
+        QCOMPARE(itemTexts(first.ListBox1), playerLines(3, historyOf(2) + QStringList{firstGame}));
+        second->enregistrer(second->state.playerName, secondGame);
+        QCOMPARE(fileBytes(path), fileOf(playerLines(3, historyOf(2) + QStringList{firstGame, secondGame})));
+        QCOMPARE(itemTexts(second->ListBox1), playerLines(3, historyOf(2) + QStringList{firstGame, secondGame}));
+        playGame(first, 3);
+        first.enregistrer(first.state.playerName, thirdGame);
+        const QStringList all = playerLines(3, historyOf(2) + QStringList{firstGame, secondGame, thirdGame});
+        QCOMPARE(fileBytes(path), fileOf(all));
+        QCOMPARE(itemTexts(first.ListBox1), all);
+    }
+
+    // What an editor did to the file between the load and the save is kept, byte for byte; a file that no longer
+    // loads gives way to what was loaded, so that the game is saved all the same.
+    void saveKeepsTheFileAsItStands_data()
+    {
+        QTest::addColumn<QByteArray>("edited");
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray loaded = fileOf(playerLines(3, historyOf(2)));
+        const QByteArray game = newLine.toUtf8() + '\n';
+        const QByteArray header = QByteArrayLiteral("Ton niveau :\n4\n");
+        QTest::newRow("a line corrected, in Latin-1")
+            << QByteArrayLiteral("Ton niveau :\n3\nTes r\xc3\xa9sultats :\n1-3-09 -> Niveau 3 : 10 points.\n"
+                                 "2-3-09 -> Niveau 3 : 14 points (corrig\xe9).\n")
+            << header + QByteArrayLiteral("Tes r\xc3\xa9sultats :\n1-3-09 -> Niveau 3 : 10 points.\n"
+                                          "2-3-09 -> Niveau 3 : 14 points (corrig\xe9).\n") + game;
+        QTest::newRow("a line added with CR LF, the level changed")
+            << QByteArrayLiteral("Ton niveau :\r\n9\r\nTes r\xc3\xa9sultats :\r\nnote du ma\xc3\xaetre\r\n")
+            << header + QByteArrayLiteral("Tes r\xc3\xa9sultats :\nnote du ma\xc3\xaetre\n") + game;
+        QTest::newRow("file removed") << QByteArray() << header + loaded.mid(QByteArray("Ton niveau :\n3\n").size()) + game;
+        QTest::newRow("line 2 damaged")
+            << QByteArrayLiteral("Ton niveau :\nquatre\nTes r\xc3\xa9sultats :\n")
+            << header + loaded.mid(QByteArray("Ton niveau :\n3\n").size()) + game;
+    }
+
+    void saveKeepsTheFileAsItStands()
+    {
+        QFETCH(QByteArray, edited);
+        QFETCH(QByteArray, saved);
+        Program program;
+        TForm1 &window = *program.window;
+        const QString path = program.path(QStringLiteral("Anna"));
+        writeBytes(path, fileOf(playerLines(3, historyOf(2))));
+        load(window, QStringLiteral("Anna"));
+        playGame(window, 12);
+        window.state.level = 4;
+        if (edited.isNull())
+            QVERIFY(QFile::remove(path));
+        else
+            writeBytes(path, edited);
+        window.enregistrer(window.state.playerName, newLine);
+        QCOMPARE(fileBytes(path), saved);
+        QCOMPARE(window.state.historyLines, playerfile::splitLines(saved));
+        QCOMPARE(window.ListBox1->count(), playerfile::splitLines(saved).size());
+    }
+
     void saveWritesNothing_data()
     {
         QTest::addColumn<int>("score");
