@@ -5,11 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <limits>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,23 +28,113 @@ QString quoted(const QString &path)
     return QStringLiteral("« ") + QDir::toNativeSeparators(path) + QStringLiteral(" »");
 }
 
-[[noreturn]] void fail(const QString &what, const QString &path, const QString &reason)
-{
-    throw AppError(what + QLatin1Char(' ') + quoted(path) + QStringLiteral(" : ") + reason);
-}
-
-const QString notAFile = QStringLiteral("ce n'est pas un fichier ordinaire");
-
-// A folder, a device or a pipe at the path: never read from it, never rename anything over it.
-bool isOtherThanFile(const QString &path)
-{
-    const QFileInfo entry(path);
-    return entry.exists() && !entry.isFile();
-}
-
 QString systemReason()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString failureText(const QString &what, const QString &path, const QString &reason)
+{
+    return what + QLatin1Char(' ') + quoted(path) + QStringLiteral(" : ") + reason;
+}
+
+[[noreturn]] void fail(const QString &what, const QString &path, const QString &reason)
+{
+    throw AppError(failureText(what, path, reason));
+}
+
+// What an entry of this mode is, when it is no ordinary file; a null text for an ordinary file.
+QString notAFileReason(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    const QString notAFile = QStringLiteral("ce n'est pas un fichier ordinaire");
+    if (S_ISDIR(mode))
+        return notAFile + QStringLiteral(" mais un dossier");
+    if (S_ISFIFO(mode))
+        return notAFile + QStringLiteral(" mais un tube nommé");
+    if (S_ISSOCK(mode))
+        return notAFile + QStringLiteral(" mais une prise de communication (socket)");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return notAFile + QStringLiteral(" mais un périphérique");
+    return notAFile;
+}
+
+// A folder, a device or a pipe at the path, links followed: never open it, never rename anything over it.
+// A null text when the path leads to an ordinary file or to nothing.
+QString notAFileReason(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return notAFileReason(status.st_mode);
+}
+
+// Closes the file descriptor when it goes.
+class Descriptor
+{
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~Descriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+QString tooLargeReason(qint64 size)
+{
+    const QLocale french(QLocale::French, QLocale::France);
+    const auto mebibytes = [&french](qint64 bytes) { return french.toString(double(bytes) / (1 << 20), 'f', 1); };
+    return QStringLiteral("il fait %1 Mio (%2 octets), plus que les %3 Mio qu'un fichier de joueur peut faire")
+        .arg(mebibytes(size), french.toString(size), mebibytes(largestFileBytes));
+}
+
+// The whole file, refused unread when it is no ordinary file or larger than the bound.
+QByteArray readWhole(const QString &path)
+{
+    const QString openFailure = QStringLiteral("Impossible d'ouvrir le fichier du joueur");
+    // Opening a pipe would wait for a writer forever, and a device may never end.
+    if (const QString reason = notAFileReason(path); !reason.isNull())
+        fail(openFailure, path, reason);
+    // Without waiting all the same, should a pipe take the file's place between the look and the opening.
+    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0)
+        fail(openFailure, path, systemReason());
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0)
+        fail(openFailure, path, systemReason());
+    if (const QString reason = notAFileReason(status.st_mode); !reason.isNull())
+        fail(openFailure, path, reason);
+    if (status.st_size > largestFileBytes)
+        fail(openFailure, path, tooLargeReason(status.st_size));
+    // One byte more than the file holds shows a file that grew since its size was read.
+    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > largestFileBytes)
+                fail(openFailure, path, tooLargeReason(filled));
+            bytes.resize(qsizetype(std::min<qint64>(2 * qint64(filled), largestFileBytes + 1)));
+        }
+        const ssize_t count = ::read(file.get(), bytes.data() + filled, size_t(bytes.size() - filled));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            fail(QStringLiteral("Impossible de lire le fichier du joueur"), path, systemReason());
+        if (count == 0)
+            break;
+        filled += count;
+    }
+    bytes.truncate(filled);
+    return bytes;
 }
 
 // Qt reports a short write on a full disk without an error of its own.
@@ -88,6 +182,14 @@ QString replacedFile(const QString &path)
     return entry.isSymLink() ? path : entry.filePath();
 }
 
+EntryKind kindOf(const QByteArray &path)
+{
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0)
+        return EntryKind::Unreadable;
+    return S_ISDIR(status.st_mode) ? EntryKind::Folder : EntryKind::NotFolder;
+}
+
 QByteArray joinedLines(const QList<QByteArray> &lines)
 {
     QByteArray bytes;
@@ -103,8 +205,8 @@ QByteArray joinedLines(const QList<QByteArray> &lines)
 void writeWhole(const QString &path, const QList<QByteArray> &lines, const QString &what)
 {
     const QString target = replacedFile(path);
-    if (isOtherThanFile(target))
-        fail(what, path, notAFile);
+    if (const QString reason = notAFileReason(target); !reason.isNull())
+        fail(what, path, reason);
     const QFileInfo existing(target);
     if (existing.exists() && !existing.isWritable())
         fail(what, path, QStringLiteral("le fichier est protégé en écriture"));
@@ -201,17 +303,7 @@ QList<QByteArray> currentLines(const QString &path, const QList<QByteArray> &loa
 
 QList<QByteArray> readLines(const QString &path)
 {
-    const QString openFailure = QStringLiteral("Impossible d'ouvrir le fichier du joueur");
-    // Opening a pipe would wait for a writer forever, and a device may never end.
-    if (isOtherThanFile(path))
-        fail(openFailure, path, notAFile);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(openFailure, path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(QStringLiteral("Impossible de lire le fichier du joueur"), path, file.errorString());
-    return splitLines(bytes);
+    return splitLines(readWhole(path));
 }
 
 QList<QByteArray> splitLines(const QByteArray &bytes)
@@ -297,10 +389,45 @@ void removeLeftovers(const QString &folder)
 
 EntryKind entryKind(const QString &path)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return EntryKind::Unreadable;
-    return S_ISDIR(status.st_mode) ? EntryKind::Folder : EntryKind::NotFolder;
+    return kindOf(QFile::encodeName(path));
+}
+
+FolderListing listFolder(const QString &folder)
+{
+    FolderListing listing;
+    const QByteArray encoded = QFile::encodeName(folder);
+    const auto failed = [&listing, &folder] {
+        listing.failure = failureText(QStringLiteral("Impossible de lire le dossier des joueurs"), folder, systemReason());
+    };
+    const std::unique_ptr<DIR, int (*)(DIR *)> entries(::opendir(encoded.constData()), &::closedir);
+    if (!entries) {
+        failed();
+        return listing;
+    }
+    const QByteArray prefix = encoded.endsWith('/') ? encoded : encoded + '/';
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(entries.get());
+        if (!entry) {
+            if (errno != 0)
+                failed();
+            return listing;
+        }
+        const QByteArray rawName(entry->d_name);
+        const QString name = QFile::decodeName(rawName);
+        switch (kindOf(prefix + rawName)) {
+        case EntryKind::Unreadable:
+            break;
+        case EntryKind::Folder:
+            listing.folders.append(name);
+            break;
+        case EntryKind::NotFolder:
+            // A name that no pupil can bear, or whose text names another file, would load nobody.
+            if (isPlainFileName(name) && QFile::encodeName(name) == rawName)
+                listing.players.append(name);
+            break;
+        }
+    }
 }
 
 } // namespace playerfile

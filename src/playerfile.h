@@ -35,11 +35,14 @@ bool entryExists(const QString &path);
 // True when the path leads to an ordinary file (symbolic links followed): not a folder, a device or a pipe.
 bool isPlayerFile(const QString &path);
 
+// A school year of games makes some 26 KB: a file larger than this is no pupil's, and is refused unread.
+inline constexpr qint64 largestFileBytes = qint64(64) << 20;
+
 // Creates (or empties) the player file with its three header lines. Throws AppError.
 void create(const QString &path, const QString &levelText);
 
 // Every line of the file, as bytes; a line ends at LF, CR or CR LF. Throws AppError, also for a path that is
-// not a file (a folder, a device, a pipe).
+// not a file (a folder, a device, a pipe, which is never waited on) and for a file above largestFileBytes.
 QList<QByteArray> readLines(const QString &path);
 
 // The lines of a file's bytes, as readLines gives them: a line ends at LF, CR or CR LF, the last one may lack
@@ -70,6 +73,18 @@ void write(const QString &path, const QList<QByteArray> &lines);
 
 // Removes what a save killed half way left in the folder. Only the save's own staging folder is touched.
 void removeLeftovers(const QString &folder);
+
+// The player folder's entries: the names that can be a pupil's (every entry but a folder, under a plain file
+// name that leads back to it), the folders' names, "." and ".." included, and why it could not be listed.
+struct FolderListing
+{
+    QStringList players;
+    QStringList folders;
+    // A null text when the whole folder was listed.
+    QString failure;
+};
+
+FolderListing listFolder(const QString &folder);
 
 enum class EntryKind { Unreadable, Folder, NotFolder };
 

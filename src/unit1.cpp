@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -363,7 +364,13 @@ void TForm1::reportError(const QString &message)
 
 void TForm1::FormCreate()
 {
-    Toutdebut();
+    // A player folder that cannot be listed is reported once the window is set up, not in its stead.
+    std::exception_ptr listingFailure;
+    try {
+        Toutdebut();
+    } catch (const AppError &) {
+        listingFailure = std::current_exception();
+    }
     random.seed(static_cast<std::mt19937::result_type>(QDateTime::currentSecsSinceEpoch()));
     state.playerName = noPlayerName;
     state.normalTop = y() + 20;
@@ -372,6 +379,8 @@ void TForm1::FormCreate()
     state.normalHeight = height();
     Label5->setCaption(QStringLiteral("Nombre de niveaux disponibles : 20 \r Passage au niveau suivant : 10 points "
                                       "minimum."));
+    if (listingFailure)
+        std::rethrow_exception(listingFailure);
 }
 
 void TForm1::showEvent(QShowEvent *event)

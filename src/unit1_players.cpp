@@ -2,6 +2,7 @@
 
 #include "unit1.h"
 
+#include "apperror.h"
 #include "playerfile.h"
 #include "texts.h"
 #include "widgets.h"
@@ -38,25 +39,15 @@ void TForm1::Toutdebut()
     const QSignalBlocker quiet(ComboBox1);
     ComboBox1->clear();
     ComboBox1->setEditText(listPrompt);
-    QStringList players;
-    const QFileInfoList entries =
-        QDir(playerFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QFileInfo &entry : entries) {
-        switch (playerfile::entryKind(entry.filePath())) {
-        case playerfile::EntryKind::Unreadable:
-            break;
-        case playerfile::EntryKind::Folder:
-            ListBox2->addItem(entry.fileName());
-            break;
-        case playerfile::EntryKind::NotFolder:
-            players.append(entry.fileName());
-            break;
-        }
-    }
-    sortPlayerNames(players);
-    ComboBox1->addItems(players);
+    playerfile::FolderListing listing = playerfile::listFolder(playerFolder);
+    ListBox2->addItems(listing.folders);
+    sortPlayerNames(listing.players);
+    ComboBox1->addItems(listing.players);
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(listPrompt);
+    // An empty list must not look like a class without pupils.
+    if (!listing.failure.isNull())
+        throw AppError(listing.failure);
 }
 
 void TForm1::chargeinfos()
@@ -65,7 +56,10 @@ void TForm1::chargeinfos()
     state.historyLines.clear();
     state.playerName = ComboBox1->currentText();
     const QString path = playerfile::playerPath(playerFolder, state.playerName);
-    if (!playerfile::isPlainFileName(state.playerName) || !playerfile::isPlayerFile(path)) {
+    // A folder or nothing at all is no pupil; a pipe, a socket or a device is listed, and its reading says why
+    // it loads nobody.
+    if (!playerfile::isPlainFileName(state.playerName) ||
+        playerfile::entryKind(path) != playerfile::EntryKind::NotFolder) {
         Entree->setCaption(QString());
         return;
     }

@@ -26,8 +26,9 @@ enum class Failure { RegisterWithoutFolder, ChooseDamagedFile };
 
 void prepare(const TemporaryWorkDir &dir, Failure failure)
 {
+    // The player folder made at start is replaced by a file: a folder that cannot be listed at start says so.
     if (failure == Failure::RegisterWithoutFolder) {
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Eleves")));
+        QVERIFY(QDir(dir.playerFolder()).removeRecursively());
         writeBytes(dir.path() + QStringLiteral("/Eleves/TRLN1"), "");
     } else {
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Eleves/TRLN1")));
@@ -59,8 +60,8 @@ public:
 
     explicit FailingWindow(Failure failure)
     {
-        prepare(dir, failure);
         window = createShownWindow();
+        prepare(dir, failure);
         window->abortProgram = [this] { ++aborted; };
     }
 };

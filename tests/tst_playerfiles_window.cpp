@@ -720,7 +720,6 @@ private slots:
         QTest::newRow("missing") << QStringLiteral("missing");
         QTest::newRow("folder") << QStringLiteral("folder");
         QTest::newRow("link to a folder") << QStringLiteral("link to a folder");
-        QTest::newRow("pipe") << QStringLiteral("pipe");
     }
 
     // Such a name loads nobody and reads nothing: the branch for a missing file, with no error.
@@ -735,8 +734,6 @@ private slots:
         else if (kind == QLatin1String("link to a folder"))
             QVERIFY(QDir().mkdir(program.dir.path() + QStringLiteral("/ailleurs")) &&
                     QFile::link(program.dir.path() + QStringLiteral("/ailleurs"), path));
-        else if (kind == QLatin1String("pipe"))
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
         writeBytes(program.path(QStringLiteral("Bob")), fileOf(playerLines(5, {})));
         load(window, QStringLiteral("Bob"));
         const QString bobTitle = window.windowTitle();

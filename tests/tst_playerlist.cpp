@@ -11,8 +11,13 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -92,6 +97,29 @@ private:
     std::optional<gid_t> m_gid;
 };
 
+// An ordinary file at a path given as the file system's bytes.
+bool makeFile(const QByteArray &path)
+{
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    return descriptor >= 0 && ::write(descriptor, "Ton niveau :\n1\n", 16) == 16 && ::close(descriptor) == 0;
+}
+
+// A socket bound at the path; the socket itself is closed again, its entry stays.
+bool bindSocket(const QByteArray &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof(address.sun_path)))
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        descriptor >= 0 && ::bind(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return bound;
+}
+
 } // namespace
 
 class PlayerListTest : public QObject
@@ -168,32 +196,108 @@ private slots:
         QCOMPARE(sorted(itemTexts(window->ListBox2)), (QStringList{QStringLiteral("."), QStringLiteral("..")}));
     }
 
-    // A file standing where a folder belongs leaves the list empty, says nothing, and start-up completes.
-    void folderThatCannotBeMade_data()
+    // A player folder that cannot be listed says why, once, and start-up still completes with an empty list.
+    void folderThatCannotBeListed_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("player folder is a file") << QStringLiteral("Eleves/TRLN1");
-        QTest::newRow("its parent is a file") << QStringLiteral("Eleves");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("player folder is a file") << QStringLiteral("Eleves/TRLN1") << QString();
+        QTest::newRow("its parent is a file") << QStringLiteral("Eleves") << QString();
+        QTest::newRow("player folder is a link to itself") << QString() << QStringLiteral("Eleves/TRLN1");
     }
 
-    void folderThatCannotBeMade()
+    void folderThatCannotBeListed()
     {
         QFETCH(QString, file);
+        QFETCH(QString, link);
         TemporaryWorkDir dir;
-        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(file).path()));
-        writeBytes(dir.path() + QLatin1Char('/') + file, "Anna\nbob\n");
+        const QString entry = dir.path() + QLatin1Char('/') + (file.isNull() ? link : file);
+        QVERIFY(QDir().mkpath(QFileInfo(entry).path()));
+        if (file.isNull())
+            QVERIFY(QFile::link(QFileInfo(entry).fileName(), entry));
+        else
+            writeBytes(entry, "Anna\nbob\n");
         MessageBoxWatcher watcher;
         const auto window = createShownWindow();
         QCoreApplication::processEvents();
-        QVERIFY(watcher.texts().isEmpty());
+        QCOMPARE(watcher.objectNames(), QStringList{QStringLiteral("errorBox")});
+        const QString text = watcher.texts().value(0);
+        QVERIFY2(text.startsWith(QStringLiteral("Impossible de lire le dossier des joueurs « ./Eleves/TRLN1/ » : ")),
+                 qPrintable(text));
         QCOMPARE(window->ComboBox1->count(), 0);
         QCOMPARE(window->ListBox2->count(), 0);
         QCOMPARE(window->ComboBox1->currentText(), QStringLiteral("Qui joue ?"));
-        QVERIFY(QFileInfo(dir.path() + QLatin1Char('/') + file).isFile());
+        if (file.isNull())
+            QVERIFY(QFileInfo(entry).isSymLink());
+        else
+            QCOMPARE(fileBytes(entry), QByteArray("Anna\nbob\n"));
         // The steps after the listing ran.
         QCOMPARE(window->state.playerName, QStringLiteral("null"));
         QCOMPARE(window->state.normalTop, 93);
         QVERIFY(window->Label5->caption().startsWith(QStringLiteral("Nombre de niveaux disponibles : 20 ")));
+    }
+
+    // Only names that can be a pupil's are listed. An entry that is no ordinary file is listed as any entry that
+    // is no folder, and choosing it says why it loads nobody, at once.
+    void entriesThatAreNoPupil_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a file named three full stops") << QStringLiteral("file") << QByteArray("...") << false << QString();
+        QTest::newRow("a file named four full stops") << QStringLiteral("file") << QByteArray("....") << false << QString();
+        QTest::newRow("a file whose name has 241 bytes")
+            << QStringLiteral("file") << QByteArray(241, 'a') << false << QString();
+        QTest::newRow("a file whose name is no UTF-8")
+            << QStringLiteral("file") << QByteArray("caf\xe9") << false << QString();
+        QTest::newRow("a pipe") << QStringLiteral("pipe") << QByteArray("Tube") << true
+                                << QStringLiteral("ce n'est pas un fichier ordinaire mais un tube nommé");
+        QTest::newRow("a socket") << QStringLiteral("socket") << QByteArray("Prise") << true
+                                  << QStringLiteral("ce n'est pas un fichier ordinaire mais une prise de "
+                                                    "communication (socket)");
+        QTest::newRow("a link to a device") << QStringLiteral("device") << QByteArray("Nul") << true
+                                            << QStringLiteral("ce n'est pas un fichier ordinaire mais un périphérique");
+    }
+
+    void entriesThatAreNoPupil()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, name);
+        QFETCH(bool, listed);
+        QFETCH(QString, reason);
+        TemporaryWorkDir dir;
+        QVERIFY(QDir().mkpath(dir.playerFolder()));
+        writeBytes(dir.playerFolder() + QStringLiteral("Anna"), "Ton niveau :\n4\nTes résultats :\n");
+        const QByteArray path = QFile::encodeName(dir.playerFolder()) + name;
+        if (kind == QLatin1String("file"))
+            QVERIFY(makeFile(path));
+        else if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+        else if (kind == QLatin1String("socket"))
+            QVERIFY(bindSocket(path));
+        else
+            QCOMPARE(::symlink("/dev/null", path.constData()), 0);
+        MessageBoxWatcher watcher;
+        const auto window = createWindow();
+        QVERIFY(watcher.texts().isEmpty());
+        const QString shownName = QFile::decodeName(name);
+        QCOMPARE(itemTexts(window->ComboBox1),
+                 listed ? sorted({QStringLiteral("Anna"), shownName}) : QStringList{QStringLiteral("Anna")});
+        if (!listed)
+            return;
+        window->ComboBox1->setCurrentIndex(int(itemTexts(window->ComboBox1).indexOf(QStringLiteral("Anna"))));
+        QCOMPARE(window->state.level, 4);
+        window->ComboBox1->setCurrentIndex(int(itemTexts(window->ComboBox1).indexOf(shownName)));
+        QCOMPARE(watcher.objectNames(), QStringList{QStringLiteral("errorBox")});
+        QVERIFY2(watcher.texts().value(0).startsWith(QStringLiteral("Impossible d'ouvrir le fichier du joueur "
+                                                                    "« ./Eleves/TRLN1/") +
+                                                     shownName + QStringLiteral(" » : ") + reason + QLatin1Char('.')),
+                 qPrintable(watcher.texts().value(0)));
+        QCOMPARE(window->state.playerName, QStringLiteral("null"));
+        QCOMPARE(window->state.level, 1);
+        QCOMPARE(window->ListBox1->count(), 0);
+        QVERIFY(!window->BitBtn1->isEnabled());
     }
 
     // An entry whose status cannot be read is passed over: the entries of a player folder that may be listed but
