@@ -1,6 +1,7 @@
 #include "playerfile.h"
 
 #include "apperror.h"
+#include "systemreason.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,9 +29,10 @@ QString quoted(const QString &path)
     return QStringLiteral("« ") + QDir::toNativeSeparators(path) + QStringLiteral(" »");
 }
 
+// The reason of the last failed system call.
 QString systemReason()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return ::systemReason(errno);
 }
 
 QString failureText(const QString &what, const QString &path, const QString &reason)
@@ -137,11 +139,18 @@ QByteArray readWhole(const QString &path)
     return bytes;
 }
 
-// Qt reports a short write on a full disk without an error of its own.
-QString writeFailure(const QFileDevice &file)
+// Qt reports a short write on a full disk without an error of its own. errorCode is errno as the failed call
+// left it.
+QString writeFailure(const QFileDevice &file, int errorCode)
 {
     return file.error() == QFileDevice::NoError ? QStringLiteral("l'écriture est restée incomplète (disque plein ?)")
-                                                : file.errorString();
+                                                : ::systemReason(file.errorString(), errorCode);
+}
+
+// Qt's text for the file's failure, in our words where it is the system's for errno.
+QString qtFailure(const QFileDevice &file)
+{
+    return ::systemReason(file.errorString(), errno);
 }
 
 // Saves are staged in a folder named "..." beside the file: no pupil can bear that name and the player list
@@ -208,8 +217,9 @@ void writeWhole(const QString &path, const QList<QByteArray> &lines, const QStri
     if (const QString reason = notAFileReason(target); !reason.isNull())
         fail(what, path, reason);
     const QFileInfo existing(target);
-    if (existing.exists() && !existing.isWritable())
-        fail(what, path, QStringLiteral("le fichier est protégé en écriture"));
+    // A disk mounted read-only says so, not that the file is protected.
+    if (::access(QFile::encodeName(target).constData(), W_OK) != 0 && errno != ENOENT)
+        fail(what, path, errno == EACCES ? QStringLiteral("le fichier est protégé en écriture") : systemReason());
     const StagingFolder staging(existing.path());
     if (!staging.failure().isNull())
         fail(what, path, staging.failure());
@@ -218,21 +228,22 @@ void writeWhole(const QString &path, const QList<QByteArray> &lines, const QStri
     QSaveFile file(staged);
     // Unbuffered, a short write shows in the count of the one write, not later in a flush that Qt reports vaguely.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(what, path, file.errorString());
+        fail(what, path, qtFailure(file));
     if (existing.exists())
         file.setPermissions(existing.permissions());
     const QByteArray bytes = joinedLines(lines);
     // QSaveFile commits a short or unflushed write as a success, so every count, the flush and the sync are
     // checked here and any failure cancels the commit.
+    errno = 0;
     const bool written = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
     const bool synced = written && ::fsync(file.handle()) == 0;
     if (!synced) {
-        const QString reason = written ? systemReason() : writeFailure(file);
+        const QString reason = written ? systemReason() : writeFailure(file, errno);
         file.cancelWriting();
         fail(what, path, reason);
     }
     if (!file.commit())
-        fail(what, path, file.errorString());
+        fail(what, path, qtFailure(file));
     if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
         const QString reason = systemReason();
         QFile::remove(staged);

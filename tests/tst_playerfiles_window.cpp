@@ -757,14 +757,22 @@ private slots:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<int>("historyLines");
         QTest::addColumn<qint64>("leaveFree");
-        QTest::newRow("full disk, small history") << Fault::FullDisk << 2 << qint64(0);
-        QTest::newRow("full disk, large history") << Fault::FullDisk << 600 << qint64(0);
-        QTest::newRow("nearly full disk, large history cut short") << Fault::FullDisk << 600 << qint64(8192);
-        QTest::newRow("nearly full disk, history under Qt's write buffer cut short") << Fault::FullDisk << 250 << qint64(4096);
-        QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << 2 << qint64(0);
-        QTest::newRow("read-only folder, large history") << Fault::ReadOnlyFolder << 600 << qint64(0);
-        QTest::newRow("player file replaced by a folder") << Fault::FileIsFolder << 2 << qint64(0);
-        QTest::newRow("player folder removed") << Fault::FolderRemoved << 2 << qint64(0);
+        // In French whatever the locale.
+        QTest::addColumn<QString>("reason");
+        const QString full = QStringLiteral("il n'y a plus de place sur le disque");
+        const QString cutShort = QStringLiteral("l'écriture est restée incomplète (disque plein ?)");
+        const QString readOnly = QStringLiteral("le disque est en lecture seule");
+        QTest::newRow("full disk, small history") << Fault::FullDisk << 2 << qint64(0) << full;
+        QTest::newRow("full disk, large history") << Fault::FullDisk << 600 << qint64(0) << full;
+        QTest::newRow("nearly full disk, large history cut short") << Fault::FullDisk << 600 << qint64(8192) << cutShort;
+        QTest::newRow("nearly full disk, history under Qt's write buffer cut short")
+            << Fault::FullDisk << 250 << qint64(4096) << cutShort;
+        QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << 2 << qint64(0) << readOnly;
+        QTest::newRow("read-only folder, large history") << Fault::ReadOnlyFolder << 600 << qint64(0) << readOnly;
+        QTest::newRow("player file replaced by a folder")
+            << Fault::FileIsFolder << 2 << qint64(0) << QStringLiteral("ce n'est pas un fichier ordinaire mais un dossier");
+        QTest::newRow("player folder removed")
+            << Fault::FolderRemoved << 2 << qint64(0) << QStringLiteral("ce fichier ou ce dossier n'existe pas");
     }
 
     void saveFault()
@@ -772,6 +780,7 @@ private slots:
         QFETCH(Fault, fault);
         QFETCH(int, historyLines);
         QFETCH(qint64, leaveFree);
+        QFETCH(QString, reason);
         Program program;
         TForm1 &window = *program.window;
         std::optional<TmpfsMount> mount;
@@ -794,6 +803,7 @@ private slots:
                  qPrintable(message));
         // Qt names no reason for a short write: the pupil's teacher still reads one, in French.
         QVERIFY2(!message.contains(QStringLiteral("Unknown error")), qPrintable(message));
+        QVERIFY2(message.endsWith(QStringLiteral(" : ") + reason), qPrintable(message));
         QCOMPARE(snapshot(program.folder()), before);
         QCOMPARE(window.state.resultSaved, 0);
         QCOMPARE(itemTexts(window.ListBox1), playerLines(3, history));
@@ -808,14 +818,17 @@ private slots:
     void registrationFault_data()
     {
         QTest::addColumn<Fault>("fault");
-        QTest::newRow("full disk") << Fault::FullDisk;
-        QTest::newRow("read-only folder") << Fault::ReadOnlyFolder;
-        QTest::newRow("player folder removed") << Fault::FolderRemoved;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full disk") << Fault::FullDisk << QStringLiteral("il n'y a plus de place sur le disque");
+        QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << QStringLiteral("le disque est en lecture seule");
+        QTest::newRow("player folder removed")
+            << Fault::FolderRemoved << QStringLiteral("ce fichier ou ce dossier n'existe pas");
     }
 
     void registrationFault()
     {
         QFETCH(Fault, fault);
+        QFETCH(QString, reason);
         Program program;
         TForm1 &window = *program.window;
         std::optional<TmpfsMount> mount;
@@ -833,6 +846,7 @@ private slots:
         const QString message = errorOf([&window] { window.Button5Click(); });
         QVERIFY2(message.startsWith(QStringLiteral("Impossible de créer le fichier du joueur « ./Eleves/TRLN1/Nina »")),
                  qPrintable(message));
+        QVERIFY2(message.endsWith(QStringLiteral(" : ") + reason), qPrintable(message));
         QCOMPARE(snapshot(program.folder()), before);
         QCOMPARE(listNames(window.ComboBox1), QStringList{QStringLiteral("Anna")});
         QCOMPARE(window.state.playerName, QStringLiteral("Anna"));
