@@ -99,10 +99,11 @@ QString tooLargeReason(qint64 size)
         .arg(mebibytes(size), french.toString(size), mebibytes(largestFileBytes));
 }
 
+const QString openFailure = QStringLiteral("Impossible d'ouvrir le fichier du joueur");
+
 // The whole file, refused unread when it is no ordinary file or larger than the bound.
 QByteArray readWhole(const QString &path)
 {
-    const QString openFailure = QStringLiteral("Impossible d'ouvrir le fichier du joueur");
     // Opening a pipe would wait for a writer forever, and a device may never end.
     if (const QString reason = notAFileReason(path); !reason.isNull())
         fail(openFailure, path, reason);
@@ -314,7 +315,14 @@ QList<QByteArray> currentLines(const QString &path, const QList<QByteArray> &loa
 
 QList<QByteArray> readLines(const QString &path)
 {
-    return splitLines(readWhole(path));
+    const QByteArray bytes = readWhole(path);
+    // A CR LF counts twice here, an LF or a CR once: a file of CR LF ends may hold as many lines as one of LF ends.
+    const auto ends = [&bytes](char end) { return qsizetype(std::count(bytes.cbegin(), bytes.cend(), end)); };
+    if (ends('\n') > largestLineCount || ends('\r') > largestLineCount)
+        fail(openFailure, path,
+             QStringLiteral("il compte plus de %1 lignes, plus qu'un fichier de joueur peut en avoir")
+                 .arg(QLocale(QLocale::French, QLocale::France).toString(largestLineCount)));
+    return splitLines(bytes);
 }
 
 QList<QByteArray> splitLines(const QByteArray &bytes)

@@ -37,12 +37,16 @@ bool isPlayerFile(const QString &path);
 
 // A school year of games makes some 26 KB: a file larger than this is no pupil's, and is refused unread.
 inline constexpr qint64 largestFileBytes = qint64(64) << 20;
+// Nor does a pupil's file hold more lines than this, some 2,600 years of games; a file of line ends alone
+// would otherwise make tens of millions of empty lines out of a few megabytes.
+inline constexpr qsizetype largestLineCount = qsizetype(1) << 21;
 
 // Creates (or empties) the player file with its three header lines. Throws AppError.
 void create(const QString &path, const QString &levelText);
 
 // Every line of the file, as bytes; a line ends at LF, CR or CR LF. Throws AppError, also for a path that is
-// not a file (a folder, a device, a pipe, which is never waited on) and for a file above largestFileBytes.
+// not a file (a folder, a device, a pipe, which is never waited on) and for a file above largestFileBytes or
+// largestLineCount.
 QList<QByteArray> readLines(const QString &path);
 
 // The lines of a file's bytes, as readLines gives them: a line ends at LF, CR or CR LF, the last one may lack

@@ -260,7 +260,7 @@ void TForm1::buildComponents()
     Button5 = makeButton(Entree, "Button5", QRect(156, 196, 93, 40), QStringLiteral("Inscrire"),
                          namedFont(QStringLiteral("Ubuntu"), 21), Qt::black);
 
-    ListBox1 = make<QListWidget>(Entree, "ListBox1", QRect(402, 16, 527, 545));
+    ListBox1 = make<HistoryList>(Entree, "ListBox1", QRect(402, 16, 527, 545));
     setBackground(ListBox1, formColor(0xCFFFD0));
     setTextColour(ListBox1, Qt::black);
     ListBox2 = make<QListWidget>(Entree, "ListBox2", QRect(321, 491, 100, 80));

@@ -15,6 +15,7 @@
 #include <random>
 
 class ClickableImage;
+class HistoryList;
 class Label;
 class Panel;
 class Shape;
@@ -64,7 +65,7 @@ public:
     Label *Label2 = nullptr;
     Label *Label4 = nullptr;
     Label *Label5 = nullptr;
-    QListWidget *ListBox1 = nullptr;
+    HistoryList *ListBox1 = nullptr;
     QListWidget *ListBox2 = nullptr;
     QMenuBar *MainMenu1 = nullptr;
     QMenu *MenuItem1 = nullptr;

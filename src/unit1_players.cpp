@@ -74,10 +74,10 @@ void TForm1::chargeinfos()
         throw;
     }
     state.historyLines = lines;
-    for (const QByteArray &line : std::as_const(lines)) {
-        state.lineBuffer = line;
-        ListBox1->addItem(QString::fromUtf8(line));
-    }
+    // Every line passed through the buffer on its way to the list; the last one stays.
+    if (!lines.isEmpty())
+        state.lineBuffer = lines.constLast();
+    ListBox1->setLines(lines);
     BitBtn1->setEnabled(true);
     setWindowCaption(QStringLiteral(" Minuvelle. Tu es ") + state.playerName +
                      QStringLiteral(" et tu joues au niveau ") + QString::number(state.level) + QStringLiteral("."));

@@ -1,6 +1,9 @@
 #include "widgets.h"
 
+#include "playerfile.h"
 #include "texts.h"
+
+#include <QAbstractListModel>
 
 #include <QImageReader>
 #include <QMouseEvent>
@@ -141,4 +144,61 @@ void PlainFaceStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
     // Inside the style's outline and its inner light edge; a pressed button shows a shade darker.
     const QColor face = option->palette.color(QPalette::Button);
     painter->fillRect(option->rect.adjusted(2, 2, -2, -2), option->state & State_Sunken ? face.darker(110) : face);
+}
+
+// The rows of the history list, decoded only when they are shown and only as far as the list can show them.
+class HistoryModel : public QAbstractListModel
+{
+public:
+    explicit HistoryModel(QWidget *list) : QAbstractListModel(list), m_list(list) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_lines.size()); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_lines.size())
+            return {};
+        return text(index.row());
+    }
+
+    // No character is narrower than a pixel: a row shows at most as many as the list is wide.
+    QString text(int row) const { return playerfile::excerpt(m_lines.at(row), qMax(1, m_list->width())); }
+
+    void setLines(const QList<QByteArray> &lines)
+    {
+        beginResetModel();
+        m_lines = lines;
+        endResetModel();
+    }
+
+private:
+    const QWidget *m_list;
+    QList<QByteArray> m_lines;
+};
+
+HistoryList::HistoryList(QWidget *parent) : QListView(parent), m_model(new HistoryModel(this))
+{
+    setModel(m_model);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void HistoryList::setLines(const QList<QByteArray> &lines)
+{
+    m_model->setLines(lines);
+}
+
+void HistoryList::clear()
+{
+    m_model->setLines({});
+}
+
+int HistoryList::count() const
+{
+    return m_model->rowCount();
+}
+
+QString HistoryList::itemText(int row) const
+{
+    return m_model->text(row);
 }

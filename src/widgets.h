@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QProxyStyle>
 #include <QWidget>
 
@@ -112,4 +113,24 @@ public:
     explicit PlainFaceStyle(QObject *owner);
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override;
+};
+
+class HistoryModel;
+
+// The history list: one row per line of the pupil's file, each cut to what the list can show, and rows of one
+// height, so that only the rows on the screen are laid out and a file of any history shows at once. The lines
+// are kept as bytes; only their display replaces what is not UTF-8.
+class HistoryList : public QListView
+{
+    Q_OBJECT
+public:
+    explicit HistoryList(QWidget *parent);
+    void setLines(const QList<QByteArray> &lines);
+    void clear();
+    int count() const;
+    // The text that a row shows.
+    QString itemText(int row) const;
+
+private:
+    HistoryModel *m_model;
 };

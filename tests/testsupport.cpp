@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "unit1.h"
+#include "widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -52,10 +53,26 @@ QStringList itemTexts(const QListWidget *list)
     return texts;
 }
 
-QStringList itemTexts(const QComboBox *list)
+namespace {
+
+// The texts of a list that gives them by row.
+template <typename List>
+QStringList rowTexts(const List *list)
 {
     QStringList texts;
-    for (int index = 0; index < list->count(); ++index)
-        texts.append(list->itemText(index));
+    for (int row = 0; row < list->count(); ++row)
+        texts.append(list->itemText(row));
     return texts;
+}
+
+} // namespace
+
+QStringList itemTexts(const HistoryList *list)
+{
+    return rowTexts(list);
+}
+
+QStringList itemTexts(const QComboBox *list)
+{
+    return rowTexts(list);
 }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <memory>
 
+class HistoryList;
 class QComboBox;
 class QListWidget;
 class TForm1;
@@ -38,6 +39,7 @@ private:
 
 // The texts of a list's items, in order.
 QStringList itemTexts(const QListWidget *list);
+QStringList itemTexts(const HistoryList *list);
 QStringList itemTexts(const QComboBox *list);
 
 // A window as the program creates it, in the current working directory.

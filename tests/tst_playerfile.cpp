@@ -398,6 +398,58 @@ private slots:
         }
     }
 
+    // A file above the bounds that no pupil reaches is refused unread, its size named; one at the bounds is read.
+    void readLinesAtTheBounds_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<char>("filler");
+        QTest::addColumn<QString>("reason");
+        const QLocale french(QLocale::French, QLocale::France);
+        const qint64 bound = playerfile::largestFileBytes;
+        const qint64 lines = playerfile::largestLineCount;
+        QTest::newRow("at the size bound") << bound << 'x' << QString();
+        QTest::newRow("one byte above it")
+            << bound + 1 << '\0'
+            << QStringLiteral("il fait 64,0 Mio (%1 octets), plus que les 64,0 Mio qu'un fichier de joueur peut faire")
+                   .arg(french.toString(bound + 1));
+        QTest::newRow("200 MiB")
+            << qint64(200) * (1 << 20) << '\0'
+            << QStringLiteral("il fait 200,0 Mio (%1 octets), plus que les 64,0 Mio qu'un fichier de joueur peut faire")
+                   .arg(french.toString(qint64(200) * (1 << 20)));
+        const QString tooManyLines =
+            QStringLiteral("il compte plus de %1 lignes, plus qu'un fichier de joueur peut en avoir").arg(french.toString(lines));
+        QTest::newRow("as many line ends as the line bound") << lines << '\n' << QString();
+        QTest::newRow("one LF more") << lines + 1 << '\n' << tooManyLines;
+        QTest::newRow("one CR more") << lines + 1 << '\r' << tooManyLines;
+    }
+
+    void readLinesAtTheBounds()
+    {
+        QFETCH(qint64, size);
+        QFETCH(char, filler);
+        QFETCH(QString, reason);
+        const QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Zed");
+        const QByteArray header = QByteArrayLiteral("Ton niveau :\n3\n");
+        // A file of NULs is made sparse: it takes no room, and a reader that read it would take long.
+        if (filler == '\0') {
+            writeBytes(path, header);
+            QVERIFY(QFile::resize(path, size));
+        } else {
+            writeBytes(path, filler == 'x' ? header + QByteArray(size - header.size(), 'x') : QByteArray(size, filler));
+        }
+        try {
+            const QList<QByteArray> lines = playerfile::readLines(path);
+            QVERIFY2(reason.isNull(), "read");
+            QCOMPARE(lines.size(), filler == 'x' ? 3 : size);
+        } catch (const AppError &error) {
+            QVERIFY2(!reason.isNull(), qPrintable(error.message()));
+            QCOMPARE(error.message(), QStringLiteral("Impossible d'ouvrir le fichier du joueur « ") + path +
+                                          QStringLiteral(" » : ") + reason);
+        }
+        QCOMPARE(QFileInfo(path).size(), size);
+    }
+
     void createWritesTheThreeHeaderLines()
     {
         const QTemporaryDir dir;

@@ -9,10 +9,12 @@
 #include "widgets.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMap>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -712,6 +714,73 @@ private slots:
         playGame(window, 15);
         window.enregistrer(window.state.playerName, newLine);
         QCOMPARE(fileBytes(path), joined(saved + QByteArrayList{newLine.toUtf8()}, "\n"));
+    }
+
+    // A line of any length shows only its start, as much as the list can show, in rows of one height; the file
+    // keeps every byte of it.
+    void longLinesAreCutForDisplay_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("10 MB of letters") << QByteArray(10 << 20, 'x') << QStringLiteral("xxxx");
+        QTest::newRow("10 MB of accented letters") << QString(5 << 20, QChar(0xe9)).toUtf8() << QString(4, QChar(0xe9));
+        QTest::newRow("10 MB that are not UTF-8") << QByteArray(10 << 20, '\xff') << QString(4, QChar(0xfffd));
+        QTest::newRow("1 MB of words") << QByteArray("deux ").repeated(200000) << QStringLiteral("deux deux ");
+    }
+
+    void longLinesAreCutForDisplay()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, start);
+        Program program;
+        TForm1 &window = *program.window;
+        const QString path = program.path(QStringLiteral("Zed"));
+        const QByteArray old = fileOf(playerLines(3, historyOf(1))) + line + '\n' + fileOf(historyOf(1));
+        writeBytes(path, old);
+        window.ComboBox1->setEditText(QStringLiteral("Zed"));
+        QCOMPARE(window.ListBox1->count(), 6);
+        const QStringList shownLines = itemTexts(window.ListBox1);
+        const QString shown = shownLines.value(4);
+        QVERIFY2(shown.size() <= window.ListBox1->width() + 1, qPrintable(QString::number(shown.size())));
+        QVERIFY2(shown.startsWith(start) && shown.endsWith(QChar(0x2026)), qPrintable(shown.left(20)));
+        QVERIFY(window.ListBox1->uniformItemSizes());
+        QCOMPARE(shownLines.value(5), historyOf(1).value(0));
+        QCOMPARE(window.ListBox1->model()->data(window.ListBox1->model()->index(4, 0)).toString(), shown);
+
+        playGame(window, 12);
+        window.enregistrer(window.state.playerName, newLine);
+        QCOMPARE(fileBytes(path), old + newLine.toUtf8() + '\n');
+        QCOMPARE(window.ListBox1->count(), 7);
+    }
+
+    // A file larger than any pupil's is refused with its size, read no further and never written: the pupil
+    // loaded before it is forgotten, as after any failed load.
+    void fileAboveTheBoundIsRefused()
+    {
+        Program program;
+        TForm1 &window = *program.window;
+        writeBytes(program.path(QStringLiteral("Anna")), fileOf(playerLines(3, historyOf(2))));
+        const QString path = program.path(QStringLiteral("Zed"));
+        writeBytes(path, fileOf(playerLines(3, historyOf(2))));
+        const qint64 size = qint64(200) << 20;
+        QVERIFY(QFile::resize(path, size));
+        const QDateTime modified = QFileInfo(path).lastModified();
+        window.ComboBox1->setEditText(QStringLiteral("Anna"));
+        playGame(window, 12);
+        MessageBoxWatcher watcher;
+        window.ComboBox1->setEditText(QStringLiteral("Zed"));
+        QCOMPARE(watcher.objectNames(), QStringList{QStringLiteral("errorBox")});
+        const QString expected =
+            QStringLiteral("Impossible d'ouvrir le fichier du joueur « ./Eleves/TRLN1/Zed » : il fait 200,0 Mio (%1 "
+                           "octets), plus que les 64,0 Mio qu'un fichier de joueur peut faire.\n\n")
+                .arg(QLocale(QLocale::French, QLocale::France).toString(size));
+        QVERIFY2(watcher.texts().value(0).startsWith(expected), qPrintable(watcher.texts().value(0)));
+        QCOMPARE(window.state.playerName, QStringLiteral("null"));
+        QCOMPARE(window.ListBox1->count(), 0);
+        window.FormClose();
+        QCOMPARE(QFileInfo(path).size(), size);
+        QCOMPARE(QFileInfo(path).lastModified(), modified);
+        QCOMPARE(fileBytes(path).left(16), fileOf(playerLines(3, {})).left(16));
     }
 
     void entryThatIsNoFile_data()
