@@ -3,18 +3,17 @@
 //
 //   bench_drawing --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "benchsupport.h"
 #include "gauge.h"
 #include "questionpicture.h"
 #include "unit1.h"
 #include "widgets.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -61,18 +60,6 @@ void BM_QuestionPictureWhole(benchmark::State &state)
 }
 BENCHMARK(BM_QuestionPictureWhole)->Unit(benchmark::kMicrosecond);
 
-// A new empty folder made the working directory while it lives, so that the window makes its player folder there.
-class TemporaryWorkDir
-{
-public:
-    TemporaryWorkDir() { QDir::setCurrent(m_dir.path()); }
-    ~TemporaryWorkDir() { QDir::setCurrent(m_previous); }
-
-private:
-    QString m_previous = QDir::currentPath();
-    QTemporaryDir m_dir;
-};
-
 // The window in a game, its question posed, the keys going to the check button.
 class PlayingWindow
 {
@@ -90,13 +77,6 @@ public:
         window.state.veilErase = 70;
         window.dessinerSoustraction(QStringLiteral("10 - 3"), {}, 10, 3, 70);
         settle();
-    }
-
-    // Lets Qt paint what is due into the backing store.
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
     }
 
 private:
@@ -117,7 +97,7 @@ void BM_KeyPressToBackingStore(benchmark::State &state)
         QKeyEvent press(QEvent::KeyPress, digit ? Qt::Key_5 : Qt::Key_Backspace, Qt::NoModifier,
                         digit ? QStringLiteral("5") : QStringLiteral("\b"));
         QApplication::sendEvent(playing.window.BitBtn5, &press);
-        PlayingWindow::settle();
+        settle();
         key ^= 1;
     }
 }
@@ -183,16 +163,5 @@ BENCHMARK(BM_Score)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    // The window is shown off the screen unless a display is asked for.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The offscreen platform's notes on what it cannot do (raise a window) would bury the table.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

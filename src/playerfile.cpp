@@ -317,7 +317,9 @@ QList<QByteArray> readLines(const QString &path)
 {
     const QByteArray bytes = readWhole(path);
     // A CR LF counts twice here, an LF or a CR once: a file of CR LF ends may hold as many lines as one of LF ends.
-    const auto ends = [&bytes](char end) { return qsizetype(std::count(bytes.cbegin(), bytes.cend(), end)); };
+    const auto ends = [&bytes](char end) {
+        return qsizetype(std::count(bytes.constData(), bytes.constData() + bytes.size(), end));
+    };
     if (ends('\n') > largestLineCount || ends('\r') > largestLineCount)
         fail(openFailure, path,
              QStringLiteral("il compte plus de %1 lignes, plus qu'un fichier de joueur peut en avoir")
@@ -328,18 +330,18 @@ QList<QByteArray> readLines(const QString &path)
 QList<QByteArray> splitLines(const QByteArray &bytes)
 {
     QList<QByteArray> lines;
-    qsizetype start = 0;
-    for (qsizetype at = 0; at < bytes.size(); ++at) {
-        const char byte = bytes.at(at);
-        if (byte != '\n' && byte != '\r')
-            continue;
-        lines.append(bytes.mid(start, at - start));
-        if (byte == '\r' && at + 1 < bytes.size() && bytes.at(at + 1) == '\n')
-            ++at;
-        start = at + 1;
+    const char *const first = bytes.constData();
+    const char *const last = first + bytes.size();
+    const char *start = first;
+    while (start != last) {
+        const char *end = std::find_if(start, last, [](char byte) { return byte == '\n' || byte == '\r'; });
+        lines.append(QByteArray(start, end - start));
+        if (end == last)
+            break;
+        if (*end == '\r' && end + 1 != last && end[1] == '\n')
+            ++end;
+        start = end + 1;
     }
-    if (start < bytes.size())
-        lines.append(bytes.mid(start));
     return lines;
 }
 
