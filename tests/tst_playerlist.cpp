@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <cstring>
@@ -307,10 +308,16 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("players");
         QTest::addColumn<QStringList>("folders");
+        // The error boxes shown at start, each on one line.
+        QTest::addColumn<QStringList>("boxes");
         QTest::newRow("folder that may be entered, 0700")
             << 0700 << QStringList{QStringLiteral("Anna"), QStringLiteral("bob")}
-            << QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("classe")};
-        QTest::newRow("folder that may only be listed, 0600") << 0600 << QStringList() << QStringList();
+            << QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("classe")} << QStringList();
+        QTest::newRow("folder that may only be listed, 0600") << 0600 << QStringList() << QStringList() << QStringList();
+        QTest::newRow("folder that may not be listed, 0300")
+            << 0300 << QStringList() << QStringList()
+            << QStringList{QStringLiteral("Impossible de lire le dossier des joueurs « ./Eleves/TRLN1/ » : l'accès est "
+                                          "refusé (droits insuffisants).")};
     }
 
     void entryWhoseStatusCannotBeRead()
@@ -318,6 +325,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QStringList, players);
         QFETCH(QStringList, folders);
+        QFETCH(QStringList, boxes);
         const OtherUser user;
         if (!user.unavailable.isNull())
             QSKIP(qPrintable(QStringLiteral("mode bits cannot be tried here: ") + user.unavailable));
@@ -333,25 +341,31 @@ private slots:
                                                       QFile::ReadOther | QFile::ExeOther));
         QVERIFY(user.own({dir.path() + QStringLiteral("/Eleves"), folder, folder + QStringLiteral("classe"),
                           folder + QStringLiteral("Anna"), folder + QStringLiteral("bob")}));
-        QVERIFY(QFile::setPermissions(folder, QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner) |
+        QVERIFY(QFile::setPermissions(folder, (mode & 0400 ? QFile::ReadOwner : QFile::Permissions()) |
+                                                  (mode & 0200 ? QFile::WriteOwner : QFile::Permissions()) |
                                                   (mode & 0100 ? QFile::ExeOwner : QFile::Permissions())));
-        const QString folderArgument = QStringLiteral("Eleves/TRLN1");
-        const bool readableOnly = user.run(dir.path(), QStringLiteral("test"),
-                                           {QStringLiteral("-r"), folderArgument, QStringLiteral("-a"),
-                                            QStringLiteral("!"), QStringLiteral("-x"), folderArgument})
-                                      .has_value();
-        if (readableOnly != (mode == 0600))
+        const auto holds = [&user, &dir](const char *test) {
+            return user.run(dir.path(), QStringLiteral("test"), {QString::fromLatin1(test), QStringLiteral("Eleves/TRLN1")})
+                .has_value();
+        };
+        if (holds("-r") != bool(mode & 0400) || holds("-x") != bool(mode & 0100))
             QSKIP("the player folder's mode bits do not hold for the other user here");
 
         const std::optional<QString> output = user.run(dir.path(), probe, {});
         // Given back, so that the folder can be removed whoever runs the tests.
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY2(output, "the probe did not run as the other user");
-        const QStringList lines = output->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList lines = output->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QString boxMark = QStringLiteral("!! ");
+        QStringList shownBoxes;
+        for (const QString &line : lines.filter(QRegularExpression(QStringLiteral("^!! "))))
+            shownBoxes.append(line.mid(boxMark.size()));
+        lines.removeIf([&boxMark](const QString &line) { return line.startsWith(boxMark); });
         const qsizetype separator = lines.indexOf(QStringLiteral("--"));
         QVERIFY(separator >= 0);
         QCOMPARE(lines.mid(0, separator), players);
         QCOMPARE(sorted(lines.mid(separator + 1)), folders);
+        QCOMPARE(shownBoxes, boxes);
     }
 
     // Listing again empties the player list first but only adds to the hidden list.
