@@ -89,7 +89,8 @@ void BM_ChooseLongHistory(benchmark::State &state)
     ChoosingWindow choosing(header() + games(int(state.range(0))));
     chooseRepeatedly(state, choosing);
 }
-BENCHMARK(BM_ChooseLongHistory)->Arg(100000)->ArgNames({"games"})->Unit(benchmark::kMillisecond);
+// A million games come near the million lines that a file may hold.
+BENCHMARK(BM_ChooseLongHistory)->Arg(100000)->Arg(1000000)->ArgNames({"games"})->Unit(benchmark::kMillisecond);
 
 void BM_ChooseLongLine(benchmark::State &state)
 {

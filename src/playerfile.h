@@ -37,9 +37,9 @@ bool isPlayerFile(const QString &path);
 
 // A school year of games makes some 26 KB: a file larger than this is no pupil's, and is refused unread.
 inline constexpr qint64 largestFileBytes = qint64(64) << 20;
-// Nor does a pupil's file hold more lines than this, some 2,600 years of games; a file of line ends alone
-// would otherwise make tens of millions of empty lines out of a few megabytes.
-inline constexpr qsizetype largestLineCount = qsizetype(1) << 21;
+// Nor does a pupil's file hold more lines than this, some 1,300 years of games: each line costs its time to
+// split and list, and a file of line ends alone would make tens of millions of empty lines out of a few megabytes.
+inline constexpr qsizetype largestLineCount = qsizetype(1) << 20;
 
 // Creates (or empties) the player file with its three header lines. Throws AppError.
 void create(const QString &path, const QString &levelText);
