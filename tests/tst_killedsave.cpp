@@ -17,7 +17,6 @@ namespace {
 // Real pupils: a leading full stop and a name shaped like Qt's temporary files are names like any other.
 const QStringList realPupils{QStringLiteral(".x"), QStringLiteral("Alice"), QStringLiteral("Alice.k3Hq9Z"),
                              QStringLiteral("Bob")};
-const QString saved = QStringLiteral("Alice");
 const QString stagingFolder = QStringLiteral("...");
 
 // A pupil's file with this many games saved, about 35 bytes each.
@@ -36,6 +35,13 @@ QStringList sorted(QStringList names)
     return names;
 }
 
+void savedPupils()
+{
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("Alice") << QStringLiteral("Alice");
+    QTest::newRow("a hidden name") << QStringLiteral(".x");
+}
+
 // The player list of a fresh start in the current working directory.
 QStringList listAtStart()
 {
@@ -50,8 +56,12 @@ class KilledSaveTest : public QObject
     Q_OBJECT
 
 private slots:
+    // A hidden name's staged copies are hidden files too: ".x" and ".x.XXXXXX" in the staging folder.
+    void killedSaveLeavesOnlyTheRealPupils_data() { savedPupils(); }
+
     void killedSaveLeavesOnlyTheRealPupils()
     {
+        QFETCH(QString, saved);
         const QString saveLoop = qEnvironmentVariable("TIRELUNE_SAVELOOP");
         QVERIFY2(QFileInfo(saveLoop).isExecutable(), "TIRELUNE_SAVELOOP names no program");
         TemporaryWorkDir dir;
@@ -106,12 +116,16 @@ private slots:
         }
         qInfo("50 kills in %lld ms: %d left the new file, %d left a staged copy", clock.elapsed(), newContents,
               stagedLeftovers);
+        QVERIFY2(stagedLeftovers > 0, "no kill landed while a copy was staged: the clearing was not tried");
     }
 
     // What a save killed half way leaves, a complete staged copy and a temporary one, is cleared at start;
     // real files are left as they were.
+    void leftoversAreClearedAtStart_data() { savedPupils(); }
+
     void leftoversAreClearedAtStart()
     {
+        QFETCH(QString, saved);
         TemporaryWorkDir dir;
         const QString staging = dir.playerFolder() + stagingFolder + QLatin1Char('/');
         QVERIFY(QDir().mkpath(staging));
@@ -123,6 +137,7 @@ private slots:
         const auto window = createWindow();
         QCOMPARE(sorted(itemTexts(window->ComboBox1)), realPupils);
         QVERIFY(!itemTexts(window->ListBox2).contains(stagingFolder));
+        QVERIFY(!itemTexts(window->ListBox2).contains(saved + QStringLiteral(".a1B2c3")));
         QCOMPARE(folderNames(dir.playerFolder()), realPupils);
         for (const QString &pupil : realPupils)
             QCOMPARE(fileBytes(dir.playerFolder() + pupil), oldBytes);
