@@ -23,13 +23,6 @@ private:
     QString m_previous;
 };
 
-// How many times longer than a plain build a build under the sanitizers may take for the same work.
-#ifdef TIRELUNE_SANITIZED
-constexpr int sanitizerSlowdown = 10;
-#else
-constexpr int sanitizerSlowdown = 1;
-#endif
-
 QByteArray fileBytes(const QString &path);
 // The names of a folder's entries, hidden ones included, "." and ".." left out, sorted.
 QStringList folderNames(const QString &folder);

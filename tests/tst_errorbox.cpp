@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -151,8 +150,8 @@ private slots:
         QCOMPARE(buttons, (QStringList{QStringLiteral("Annuler"), QStringLiteral("OK")}));
     }
 
-    // However long the damaged level line, the box quotes its first 40 characters and fits on the screen, and
-    // the file is refused at once.
+    // However long the damaged level line, the box quotes its first 40 characters and fits on the screen; that
+    // only the line's start is decoded, the player file's own test shows without a clock.
     void longLevelLine_data()
     {
         QTest::addColumn<QByteArray>("levelLine");
@@ -176,26 +175,20 @@ private slots:
         writeBytes(dir.playerFolder() + QStringLiteral("Zed"), "Ton niveau :\n" + levelLine);
         const auto window = createShownWindow();
         MessageBoxWatcher watcher;
-        QElapsedTimer clock;
-        qint64 shownAfter = -1;
         QSize boxSize;
         bool buttonsInside = false;
         watcher.onOpen = [&] {
-            shownAfter = clock.elapsed();
             const auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             boxSize = box->frameGeometry().size();
             buttonsInside = true;
             for (const QAbstractButton *button : box->buttons())
                 buttonsInside = buttonsInside && box->rect().contains(button->geometry());
         };
-        clock.start();
         window->ComboBox1->setEditText(QStringLiteral("Zed"));
         QCOMPARE(watcher.objectNames(), QStringList{QStringLiteral("errorBox")});
         QCOMPARE(watcher.texts().value(0), QStringLiteral("« ") + quote +
                                                QStringLiteral(" » n'est pas un niveau valable dans le fichier "
                                                               "« ./Eleves/TRLN1/Zed ».") + advice);
-        QVERIFY2(shownAfter >= 0 && shownAfter < 1000 * sanitizerSlowdown,
-                 qPrintable(QStringLiteral("%1 ms").arg(shownAfter)));
         QVERIFY2(boxSize.width() <= 1280 && boxSize.height() <= 1024,
                  qPrintable(QStringLiteral("%1 x %2").arg(boxSize.width()).arg(boxSize.height())));
         QVERIFY(buttonsInside);

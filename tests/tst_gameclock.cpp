@@ -127,7 +127,8 @@ private slots:
     void otherPupilPlaysWithTheLastBonus();
     void quitterEndsWithoutSaving();
     void rightAnswerTypedScoresOnTheGauge();
-    void clockKeepsItsIntervalToTheMillisecond();
+    void clocksAreNeverEarly_data();
+    void clocksAreNeverEarly();
 };
 
 void GameClockTest::startingAGame()
@@ -457,27 +458,66 @@ void GameClockTest::rightAnswerTypedScoresOnTheGauge()
     QCOMPARE(window->gauge->picture(), gaugeAt(*window, 5, 1));
 }
 
-// Real time: a coarse timer ran an 832 ms clock at 824.5 ms a tick, cutting the extra time of a failed game.
-void GameClockTest::clockKeepsItsIntervalToTheMillisecond()
+// Real time: a coarse timer ran an 832 ms clock at 824.5 ms a tick, cutting the extra time of a failed game; a
+// coarse timer moves each start to a round moment nearby, as often early as late. A late event loop can only
+// delay a tick, so an early one is the fault: the clock is timed from the pupil's start, then started again at
+// other moments of the second.
+void GameClockTest::clocksAreNeverEarly_data()
 {
+    QTest::addColumn<bool>("pause");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("startsAgain");
+    QTest::newRow("game clock with a bonus") << false << 833 << 6 << 4;
+    QTest::newRow("pause after a right answer") << true << 200 << 7 << 12;
+}
+
+void GameClockTest::clocksAreNeverEarly()
+{
+    QFETCH(bool, pause);
+    QFETCH(int, interval);
+    QFETCH(int, ticks);
+    QFETCH(int, startsAgain);
     const TemporaryWorkDir dir;
     const auto window = windowWithPlayer(dir, QStringLiteral("Zoe"), 1);
     window->state.intervalBonus = 83;
     QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
-    const int interval = window->Timer2->interval();
-    QCOMPARE(interval, 833);
-    constexpr int ticks = 6;
+    QTimer *const timer = pause ? window->Timer3 : window->Timer2;
     QElapsedTimer clock;
     QList<qint64> tickTimes;
-    connect(window->Timer2, &QTimer::timeout, window.get(), [&] { tickTimes.append(clock.nsecsElapsed()); });
-    clock.start();
-    clickStart(*window);
-    QTRY_VERIFY_WITH_TIMEOUT(tickTimes.size() >= ticks, ticks * interval + 5000);
-    const double perTick = double(tickTimes.at(ticks - 1)) / 1e6 / ticks;
-    // A late event loop can only lengthen the measure; it cannot make the clock run short.
-    QVERIFY2(perTick >= interval - 1.0 && perTick <= interval + 5.0 * sanitizerSlowdown,
-             qPrintable(QString::number(perTick)));
-    QCOMPARE(window->Timer3->timerType(), Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, window.get(), [&] { tickTimes.append(clock.nsecsElapsed()); });
+    const auto noTickEarly = [&](const QString &start) {
+        for (qsizetype tick = 1; tick <= tickTimes.size(); ++tick) {
+            const double at = double(tickTimes.at(tick - 1)) / 1e6;
+            if (at < double(tick * interval) - 1.0)
+                return QStringLiteral("%1: tick %2 at %3 ms").arg(start).arg(tick).arg(at);
+        }
+        return QString();
+    };
+    if (pause) {
+        clickStart(*window);
+        window->Timer2->stop();
+        window->state.answerText = QString::number(window->state.expectedResult);
+        clock.start();
+        window->verifier();
+    } else {
+        clock.start();
+        clickStart(*window);
+    }
+    QCOMPARE(timer->interval(), interval);
+    QTRY_VERIFY_WITH_TIMEOUT(tickTimes.size() >= ticks, 60000);
+    QCOMPARE(noTickEarly(QStringLiteral("the pupil's start")), QString());
+    if (pause)
+        QCOMPARE(window->state.questionSolved, 0);
+    for (int again = 1; again <= startsAgain; ++again) {
+        timer->stop();
+        QTest::qSleep(again * interval / (startsAgain + 1));
+        tickTimes.clear();
+        clock.start();
+        timer->start();
+        QTRY_VERIFY_WITH_TIMEOUT(!tickTimes.isEmpty(), 60000);
+        QCOMPARE(noTickEarly(QStringLiteral("start %1").arg(again)), QString());
+    }
 }
 
 QTEST_MAIN(GameClockTest)

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -77,6 +78,8 @@ private slots:
     void barFollowsTheTicksNotThePoints();
     void numbersAreCentredByTheirOwnWidth_data();
     void numbersAreCentredByTheirOwnWidth();
+    void numberStandsAtItsCorner_data();
+    void numberStandsAtItsCorner();
 };
 
 void GaugeTest::barTopClimbsWithTheTicks_data()
@@ -222,6 +225,41 @@ void GaugeTest::numbersAreCentredByTheirOwnWidth()
     QVERIFY(solid);
     if (points == 10)
         QVERIFY(ink.left() < differingBox(score(9, 60), progress(60)).left());
+}
+
+void GaugeTest::numberStandsAtItsCorner_data()
+{
+    QTest::addColumn<qint32>("points");
+    QTest::addColumn<qint32>("ticks");
+    QTest::newRow("0 at the start") << 0 << 0;
+    QTest::newRow("one digit over the bar") << 7 << 60;
+    QTest::newRow("two digits, full bar") << 23 << 100;
+    QTest::newRow("three digits") << 100 << 40;
+}
+
+// Pixel for pixel, the text written by its top-left corner at ((W - TW) div 2, (H - TH) div 2) over the bar.
+void GaugeTest::numberStandsAtItsCorner()
+{
+    QFETCH(qint32, points);
+    QFETCH(qint32, ticks);
+    QImage expected = progress(ticks);
+    const QString text = QString::number(points);
+    {
+        QPainter painter(&expected);
+        painter.setFont(digitsFont());
+        painter.setPen(Qt::black);
+        const QFontMetrics metrics(digitsFont(), &expected);
+        const QSize size(metrics.horizontalAdvance(text), metrics.height());
+        const QPoint corner((311 - size.width()) / 2, (87 - size.height()) / 2);
+        painter.drawText(QRect(corner, size), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+    }
+    const QImage actual = score(points, ticks);
+    QVERIFY2(actual == expected, qPrintable(QStringLiteral("the ink of %1 lies at %2, %3, not %4, %5")
+                                                .arg(text)
+                                                .arg(differingBox(actual, progress(ticks)).x())
+                                                .arg(differingBox(actual, progress(ticks)).y())
+                                                .arg(differingBox(expected, progress(ticks)).x())
+                                                .arg(differingBox(expected, progress(ticks)).y())));
 }
 
 // The points are text, and Qt's fonts need a QGuiApplication: this program links no widget but starts one.

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListWidget>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -17,7 +18,6 @@ namespace {
 // Real pupils: a leading full stop and a name shaped like Qt's temporary files are names like any other.
 const QStringList realPupils{QStringLiteral(".x"), QStringLiteral("Alice"), QStringLiteral("Alice.k3Hq9Z"),
                              QStringLiteral("Bob")};
-const QString saved = QStringLiteral("Alice");
 const QString stagingFolder = QStringLiteral("...");
 
 // A pupil's file with this many games saved, about 35 bytes each.
@@ -36,6 +36,13 @@ QStringList sorted(QStringList names)
     return names;
 }
 
+void savedPupils()
+{
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("Alice") << QStringLiteral("Alice");
+    QTest::newRow("a hidden name") << QStringLiteral(".x");
+}
+
 // The player list of a fresh start in the current working directory.
 QStringList listAtStart()
 {
@@ -50,8 +57,12 @@ class KilledSaveTest : public QObject
     Q_OBJECT
 
 private slots:
+    // A hidden name's staged copies are hidden files too: ".x" and ".x.XXXXXX" in the staging folder.
+    void killedSaveLeavesOnlyTheRealPupils_data() { savedPupils(); }
+
     void killedSaveLeavesOnlyTheRealPupils()
     {
+        QFETCH(QString, saved);
         const QString saveLoop = qEnvironmentVariable("TIRELUNE_SAVELOOP");
         QVERIFY2(QFileInfo(saveLoop).isExecutable(), "TIRELUNE_SAVELOOP names no program");
         TemporaryWorkDir dir;
@@ -106,12 +117,63 @@ private slots:
         }
         qInfo("50 kills in %lld ms: %d left the new file, %d left a staged copy", clock.elapsed(), newContents,
               stagedLeftovers);
+        QVERIFY2(stagedLeftovers > 0, "no kill landed while a copy was staged: the clearing was not tried");
+    }
+
+    // A disk that cannot keep the new file fails the save, and the old file stays: Qt's own sync as it commits
+    // ignores a failure, so the save syncs and checks for itself before the file is renamed.
+    void failedSyncKeepsTheOldFile()
+    {
+#ifdef TIRELUNE_SANITIZED
+        QSKIP("the sanitizers' runtime must be the first library loaded: no other can be preloaded");
+#endif
+        const QString saveLoop = qEnvironmentVariable("TIRELUNE_SAVELOOP");
+        const QString probe = qEnvironmentVariable("TIRELUNE_SYNCPROBE");
+        QVERIFY2(QFileInfo(saveLoop).isExecutable(), "TIRELUNE_SAVELOOP names no program");
+        QVERIFY2(QFileInfo(probe).isFile(), "TIRELUNE_SYNCPROBE names no library");
+        TemporaryWorkDir dir;
+        QVERIFY(QDir().mkpath(dir.playerFolder()));
+        const QString log = dir.path() + QStringLiteral("/syncs");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), probe);
+        environment.insert(QStringLiteral("TIRELUNE_SYNCPROBE_LOG"), log);
+        // Whether a preloaded library takes here at all: dd syncs what it wrote when asked.
+        QProcess dd;
+        dd.setProcessEnvironment(environment);
+        dd.start(QStringLiteral("dd"), {QStringLiteral("if=/dev/null"), QStringLiteral("of=") + dir.path() +
+                                        QStringLiteral("/dd"), QStringLiteral("conv=fsync")});
+        if (!dd.waitForFinished(30000) || !fileBytes(log).startsWith("fsync "))
+            QSKIP("no library can be preloaded into a program here");
+        QFile::remove(log);
+
+        const QString path = dir.playerFolder() + QStringLiteral("Alice");
+        const QByteArray oldBytes = playerFile(3, 2);
+        writeBytes(path, oldBytes);
+        writeBytes(dir.path() + QStringLiteral("/ancien"), oldBytes);
+        writeBytes(dir.path() + QStringLiteral("/nouveau"), playerFile(4, 3));
+        QProcess saver;
+        saver.setProcessEnvironment(environment);
+        saver.start(saveLoop, {path, dir.path() + QStringLiteral("/ancien"), dir.path() + QStringLiteral("/nouveau")});
+        // A save that reports success goes on saving for ever.
+        QVERIFY2(saver.waitForFinished(30000), "the save went on as if the file were on the disk");
+        QCOMPARE(saver.exitCode(), 1);
+        const QString error = QString::fromUtf8(saver.readAllStandardError());
+        QVERIFY2(error.startsWith(QStringLiteral("Impossible d'enregistrer le fichier du joueur")), qPrintable(error));
+        QCOMPARE(fileBytes(path), oldBytes);
+        QCOMPARE(folderNames(dir.playerFolder()), QStringList{QStringLiteral("Alice")});
+        const QByteArray syncs = fileBytes(log);
+        // The sync that failed was the staged copy's, a file in the staging folder.
+        const QByteArray staging = QFile::encodeName(QFileInfo(dir.playerFolder()).canonicalFilePath()) + "/.../";
+        QVERIFY2(syncs.startsWith("fsync " + staging) || syncs.startsWith("fdatasync " + staging), syncs.constData());
     }
 
     // What a save killed half way leaves, a complete staged copy and a temporary one, is cleared at start;
     // real files are left as they were.
+    void leftoversAreClearedAtStart_data() { savedPupils(); }
+
     void leftoversAreClearedAtStart()
     {
+        QFETCH(QString, saved);
         TemporaryWorkDir dir;
         const QString staging = dir.playerFolder() + stagingFolder + QLatin1Char('/');
         QVERIFY(QDir().mkpath(staging));
@@ -123,6 +185,7 @@ private slots:
         const auto window = createWindow();
         QCOMPARE(sorted(itemTexts(window->ComboBox1)), realPupils);
         QVERIFY(!itemTexts(window->ListBox2).contains(stagingFolder));
+        QVERIFY(!itemTexts(window->ListBox2).contains(saved + QStringLiteral(".a1B2c3")));
         QCOMPARE(folderNames(dir.playerFolder()), realPupils);
         for (const QString &pupil : realPupils)
             QCOMPARE(fileBytes(dir.playerFolder() + pupil), oldBytes);

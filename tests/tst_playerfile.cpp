@@ -11,7 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <clocale>
+#include <cstring>
+#include <functional>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -94,6 +98,44 @@ QString makeEntry(const QString &folder, Entry kind)
         break;
     }
     return path;
+}
+
+// Runs the call in a child process over the text laid in memory of which only the first page can be read, so
+// that a call reading further is stopped by the system whatever the machine's load. Returns what the call
+// returned, or that it was stopped.
+QString readOnItsFirstPage(const QByteArray &text, const std::function<QString(const QByteArray &)> &call)
+{
+    const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
+    const qsizetype mapped = (text.size() / page + 2) * page;
+    void *memory = ::mmap(nullptr, std::size_t(mapped), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return QStringLiteral("no memory to map");
+    char *const bytes = static_cast<char *>(memory);
+    std::memcpy(bytes, text.constData(), std::size_t(text.size()));
+    int channel[2];
+    if (::mprotect(bytes + page, std::size_t(mapped - page), PROT_NONE) != 0 || ::pipe(channel) != 0) {
+        ::munmap(memory, std::size_t(mapped));
+        return QStringLiteral("no guarded memory");
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const QByteArray result = call(QByteArray::fromRawData(bytes, text.size())).toUtf8();
+        const bool sent = ::write(channel[1], result.constData(), std::size_t(result.size())) == result.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray result;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, got);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::munmap(memory, std::size_t(mapped));
+    if (child < 0 || !WIFEXITED(status))
+        return QStringLiteral("stopped by signal %1: it read past the first %2 bytes").arg(WTERMSIG(status)).arg(page);
+    return QString::fromUtf8(result);
 }
 
 } // namespace
@@ -300,11 +342,12 @@ private slots:
         QTest::newRow("10 MB") << QByteArray(10 << 20, '7') << QString(40, QLatin1Char('7')) + ellipsis;
     }
 
+    // Only the start is read, however long the text: beyond the first page no byte can be read at all.
     void excerpt()
     {
         QFETCH(QByteArray, text);
         QFETCH(QString, quoted);
-        QCOMPARE(playerfile::excerpt(text), quoted);
+        QCOMPARE(readOnItsFirstPage(text, [](const QByteArray &text) { return playerfile::excerpt(text); }), quoted);
     }
 
     // However long the line, its message quotes only its start.
@@ -325,14 +368,17 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QString, start);
         const QString path = QStringLiteral("./Eleves/TRLN1/Zed");
-        try {
-            playerfile::parseLevel(text, path);
-            QFAIL("accepted");
-        } catch (const AppError &error) {
-            QCOMPARE(error.message(), QStringLiteral("« ") + start + QChar(0x2026) +
-                                          QStringLiteral(" » n'est pas un niveau valable dans le fichier « ") + path +
-                                          QStringLiteral(" »"));
-        }
+        const QString message = readOnItsFirstPage(text, [&path](const QByteArray &text) {
+            try {
+                playerfile::parseLevel(text, path);
+                return QStringLiteral("accepted");
+            } catch (const AppError &error) {
+                return error.message();
+            }
+        });
+        QCOMPARE(message, QStringLiteral("« ") + start + QChar(0x2026) +
+                              QStringLiteral(" » n'est pas un niveau valable dans le fichier « ") + path +
+                              QStringLiteral(" »"));
     }
 
     void readLinesOfAFile()

@@ -20,6 +20,7 @@ screen_height=1024
 game_ms=75000          # 100 ticks of 750 ms at level 1
 answering_ms=70000     # no new question is taken after this, so that no key can reach the end-of-game message
 typing_ms=72000        # and no answer is typed after this
+patience=60            # seconds that any one thing may take to show on a loaded machine before the test fails
 export OMP_THREAD_LIMIT=1 # tesseract answers faster on one thread while other jobs run
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/whole_game.XXXXXX")
@@ -81,12 +82,12 @@ done
 Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$tmp/display" \
     >"$tmp/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq $((patience * 10))); do
     grep -q '^[0-9][0-9]*$' "$tmp/display" 2>/dev/null && break
     kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
     sleep 0.1
 done
-grep -q '^[0-9][0-9]*$' "$tmp/display" || fail "Xvfb gave no display number within 10 s"
+grep -q '^[0-9][0-9]*$' "$tmp/display" || fail "Xvfb gave no display number within $patience s"
 DISPLAY=:$(cat "$tmp/display")
 export DISPLAY
 log "Xvfb runs on display $DISPLAY"
@@ -95,12 +96,12 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'windo
 if [ "$window_manager" = openbox ]; then
     openbox --sm-disable >"$tmp/wm.log" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 100); do
+    for _ in $(seq $((patience * 10))); do
         wm_running && break
         kill -0 "$wm_pid" 2>/dev/null || fail "openbox did not start: $(cat "$tmp/wm.log")"
         sleep 0.1
     done
-    wm_running || fail "openbox did not take the screen within 10 s"
+    wm_running || fail "openbox did not take the screen within $patience s"
     log "openbox manages the windows"
 else
     log "no window manager"
@@ -190,13 +191,16 @@ wait_for() {
     done
 }
 
+# The reader's models of the faces, drawn before the game so that the first question costs no more than the others.
+python3 "$reader" --prepare "$tmp" || fail "the reader could not draw its models of the faces"
+
 # --- start the program in an empty working folder -----------------------------------------------------------------
 (cd "$work" && QT_QPA_PLATFORM=xcb exec "$binary") >"$tmp/program.log" 2>&1 &
 program_pid=$!
 
 find_main_window() { window=$(xdotool search --onlyvisible --name '^Tirelune$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
 window=
-wait_for 30 find_main_window || fail "no window titled \"Tirelune\" appeared within 30 s"
+wait_for "$patience" find_main_window || fail "no window titled \"Tirelune\" appeared within $patience s"
 xdotool windowfocus --sync "$window" || fail "could not give the keyboard focus to the window"
 window_geometry "$window" || fail "the window's geometry cannot be read"
 window_x=$X
@@ -231,29 +235,35 @@ player_file=$work/Eleves/TRLN1/$pupil
 xdotool mousemove --sync $((entree_x + 48 + 152)) $((entree_y + 150 + 17)) click --repeat 2 --delay 80 1
 xdotool type --delay 40 "$pupil"
 click $((entree_x + 156 + 46)) $((entree_y + 196 + 20)) # "Inscrire"
-wait_for 10 test -f "$player_file" || fail "\"Inscrire\" created no player file $player_file"
+wait_for "$patience" test -f "$player_file" || fail "\"Inscrire\" created no player file $player_file"
 players=$(find "$work/Eleves/TRLN1" -mindepth 1 -printf '%f\n')
 [ "$players" = "$pupil" ] || fail "the player folder holds \"$(echo "$players" | tr '\n' ' ')\", not one file $pupil"
 [ "$(cat "$player_file")" = "$(printf 'Ton niveau :\n1\nTes résultats :')" ] ||
     fail "the new player file is not the three header lines at level 1: $(od -c "$player_file" | head)"
 title_is() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
-wait_for 5 title_is " Minuvelle. Tu es $pupil et tu joues au niveau 1." ||
+wait_for "$patience" title_is " Minuvelle. Tu es $pupil et tu joues au niveau 1." ||
     fail "the registration did not load the pupil; the window title is \"$(xdotool getwindowname "$window")\""
 log "registered $pupil: $player_file"
 
 # --- "Jouer", then the start picture ------------------------------------------------------------------------------
 click $((entree_x + 113 + 80)) $((entree_y + 380 + 55)) # "Jouer"
 selection_gone() { ! pixel_is $((entree_x + 5)) $((entree_y + 200)) 221 221 255; }
-wait_for 10 selection_gone || fail "\"Jouer\" did not hide the selection panel"
+wait_for "$patience" selection_gone || fail "\"Jouer\" did not hide the selection panel"
 # The start picture's dark green frame; the whole picture is compared again after "Continuer".
 start_picture_frame() {
     pixel_is $((start_x + 2)) $((start_y + 60)) 0 100 0 && pixel_is $((start_x + 120)) $((start_y + 2)) 0 100 0
 }
-wait_for 5 start_picture_frame || fail "\"Jouer\" did not show the start picture"
-sleep 0.3
-import -window root -crop "240x128+$start_x+$start_y" +repage "$tmp/start_picture.png" ||
-    fail "could not take a picture of the start picture"
-wait_for 5 title_is " Trouver le résultat d'une somme. Tu es $pupil et tu joues au niveau 1." ||
+wait_for "$patience" start_picture_frame || fail "\"Jouer\" did not show the start picture"
+# The frame may show before the rest is painted: the picture kept is the first one that two shots agree on.
+start_picture_still() {
+    import -window root -crop "240x128+$start_x+$start_y" +repage "$tmp/start_shot.png" 2>/dev/null || return 1
+    [ -f "$tmp/start_picture.png" ] &&
+        [ "$(compare -metric AE "$tmp/start_picture.png" "$tmp/start_shot.png" null: 2>&1)" = 0 ] && return 0
+    mv "$tmp/start_shot.png" "$tmp/start_picture.png"
+    return 1
+}
+wait_for "$patience" start_picture_still || fail "the start picture did not keep still"
+wait_for "$patience" title_is " Trouver le résultat d'une somme. Tu es $pupil et tu joues au niveau 1." ||
     fail "the game was not set up at level 1; the window title is \"$(xdotool getwindowname "$window")\""
 
 date_before=$(date +%-d-%-m-%y)
@@ -267,7 +277,8 @@ answer_checked() {
     [ "$answered_state" = solved ] || [ "$answered_state" = wrong ]
 }
 next_question() { question_posed || [ -n "$(other_windows)" ]; }
-wait_for 5 question_posed ||
+answer_checked_or_over() { answer_checked || [ -n "$(other_windows)" ]; }
+wait_for "$patience" question_posed ||
     fail "no question picture after the click on the start picture (reader: $(picture_state))"
 
 # "Vérifier" with nothing typed: the box "Tu n'as rien écrit", closed with Enter or a click on its OK; then the
@@ -275,7 +286,7 @@ wait_for 5 question_posed ||
 check_with_nothing_typed() {
     local how=$1 box ok_at ok_x ok_y
     click "$check_x" "$check_y"
-    wait_for 5 box_open || fail "\"Vérifier\" with nothing typed showed no message"
+    wait_for "$patience" box_open || fail "\"Vérifier\" with nothing typed showed no message"
     box=$(other_windows | head -n 1)
     if [ "$how" = Enter ]; then
         xdotool key Return
@@ -285,11 +296,11 @@ check_with_nothing_typed() {
             import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -depth 8 "ppm:$tmp/box.ppm" 2>/dev/null &&
                 ok_at=$(python3 "$reader" --button "$tmp/box.ppm") && [ "$ok_at" != "?" ]
         }
-        wait_for 5 box_button_found || fail "no button found in the message \"Tu n'as rien écrit\""
+        wait_for "$patience" box_button_found || fail "no button found in the message \"Tu n'as rien écrit\""
         read -r ok_x ok_y <<<"$ok_at"
         click $((X + ok_x)) $((Y + ok_y))
     fi
-    wait_for 3 box_closed || fail "the message \"Tu n'as rien écrit\" did not close with $how"
+    wait_for "$patience" box_closed || fail "the message \"Tu n'as rien écrit\" did not close with $how"
     xdotool mousemove --sync 2 2
     log "question $questions: \"Vérifier\" with nothing typed, the message closed with $how"
 }
@@ -315,7 +326,7 @@ while :; do
     if [ "$verdict" != ok ]; then
         uncertain_in_a_row=$((uncertain_in_a_row + 1))
         "$magick_convert" "$tmp/question.ppm" "$tmp/uncertain_$((questions + 1))_$uncertain_in_a_row.png"
-        log "question $((questions + 1)): uncertain read ($verdict; OCR ${question}, places $pattern), reading again"
+        log "question $((questions + 1)): uncertain read ($verdict; question ${question}, places $pattern), reading again"
         [ "$uncertain_in_a_row" -ge 10 ] &&
             fail "ten reads in a row of question $((questions + 1)) were uncertain; see $tmp/uncertain_*.png"
         sleep 0.2
@@ -331,11 +342,12 @@ while :; do
     esac
     for ((at = 0; at < ${#answer}; at++)); do xdotool key "${answer:at:1}"; done
     xdotool key Return
-    if ! wait_for 3 answer_checked; then
+    wait_for "$patience" answer_checked_or_over
+    if [ "$answered_state" != solved ] && [ "$answered_state" != wrong ]; then
         [ -n "$(other_windows)" ] && { log "question $questions: the game ended as the answer went in"; break; }
         "$magick_convert" "$tmp/question.ppm" "$tmp/unanswered.png"
         fail "question $questions (${question/-/ - }): typing \"$answer\" and Enter changed nothing in the picture" \
-            "within 3 s: the keys did not reach the answer (state now: $(picture_state))"
+            "within $patience s: the keys did not reach the answer (state now: $(picture_state))"
     fi
     if [ "$answered_state" = wrong ]; then
         wrong=$((wrong + 1))
@@ -346,7 +358,7 @@ while :; do
     fi
     right=$((right + 1))
     log "question $questions: read ${question/-/ - } (places $pattern), answered $answer: right ($right points)"
-    wait_for 5 next_question || fail "no next question within 5 s after the right answer to question $questions"
+    wait_for "$patience" next_question || fail "no next question within $patience s after the right answer to question $questions"
 done
 log "stopped answering $(seconds $(($(elapsed) - game_started))) s after the start: $right right, $wrong judged wrong"
 [ "$wrong" = 0 ] || fail "$wrong answers read from both the question line and the tokens were judged wrong"
@@ -354,7 +366,7 @@ log "stopped answering $(seconds $(($(elapsed) - game_started))) s after the sta
 
 # --- the end of the game: the message, then the end panel --------------------------------------------------------
 end_message_shown() { [ -n "$(other_windows)" ]; }
-wait_for $(((game_ms - answering_ms) / 1000 + 30)) end_message_shown ||
+wait_for $(((game_ms - answering_ms) / 1000 + patience)) end_message_shown ||
     fail "no message after the 100th tick of the game clock"
 game_lasted=$(($(elapsed) - game_started))
 box=$(other_windows | head -n 1)
@@ -370,33 +382,33 @@ message_reads_the_end() {
     echo "$message" | grep -qF "C'est fini pour cette fois."
 }
 message=
-wait_for 5 message_reads_the_end ||
+wait_for "$patience" message_reads_the_end ||
     fail "the message reads \"$(echo "$message" | tr '\n' '|')\", not \"C'est fini pour cette fois.\""
 log "the message reads: $(echo "$message" | tr '\n' '|')"
 fini_shown() { pixel_is $((fini_x + 20)) $((fini_y + 20)) 48 170 0; }
 fini_shown && fail "the end panel shows while the message is still open"
 # Behind the message the gauge shows the bar of 100 ticks, up to 2 pixels below its top, and the final score.
 full_bar() { pixel_is $((gauge_x + 290)) $((gauge_y + 4)) 0 255 0; }
-wait_for 3 full_bar || fail "the gauge does not show the full bar at the end"
+wait_for "$patience" full_bar || fail "the gauge does not show the full bar at the end"
 gauge_shows_score() { gauge_score=$(read_score); [ "$gauge_score" = "$right" ]; }
 gauge_score=
-wait_for 3 gauge_shows_score || fail "the gauge shows \"$gauge_score\", not the $right points scored"
+wait_for "$patience" gauge_shows_score || fail "the gauge shows \"$gauge_score\", not the $right points scored"
 log "the gauge shows the score \"$gauge_score\""
 message_closed() { [ -z "$(other_windows)" ]; }
 for _ in 1 2; do
     xdotool windowfocus --sync "$box" && xdotool key Return
-    wait_for 3 message_closed && break
+    wait_for "$patience" message_closed && break
 done
 message_closed || fail "Enter did not close the message"
 xdotool windowfocus --sync "$window"
-wait_for 5 fini_shown || fail "the end panel did not show after the message"
+wait_for "$patience" fini_shown || fail "the end panel did not show after the message"
 
 end_panel_reads_pass() {
     result=$(read_text 434 100 "$fini_x" $((fini_y + 240)))
     [[ "$(echo "$result" | tr -d ' \n')" == *"Bravo!Tupassesauniveau2."* ]]
 }
 result=
-wait_for 5 end_panel_reads_pass || fail "the end panel reads \"$(echo "$result" | tr '\n' '|')\"," \
+wait_for "$patience" end_panel_reads_pass || fail "the end panel reads \"$(echo "$result" | tr '\n' '|')\"," \
     "not \"Bravo !\" and \"Tu passes au niveau 2.\""
 log "the end panel reads: $(echo "$result" | tr '\n' '|')"
 
@@ -415,33 +427,39 @@ log "score $right: the pupil passes to level 2"
 # --- "Continuer": the start picture is back, at level 2 ----------------------------------------------------------
 click $((fini_x + 54 + 136)) $((fini_y + 80 + 55))
 fini_hidden() { ! fini_shown; }
-wait_for 5 fini_hidden || fail "\"Continuer\" did not hide the end panel"
+wait_for "$patience" fini_hidden || fail "\"Continuer\" did not hide the end panel"
 start_picture_back() {
     import -window root -crop "240x128+$start_x+$start_y" +repage "$tmp/start_again.png" 2>/dev/null &&
         [ "$(compare -metric AE "$tmp/start_picture.png" "$tmp/start_again.png" null: 2>&1)" = 0 ]
 }
-wait_for 5 start_picture_back || fail "the start picture did not come back after \"Continuer\""
-wait_for 5 title_is " Trouver le résultat d'une somme. Tu es $pupil et tu joues au niveau 2." ||
+wait_for "$patience" start_picture_back || fail "the start picture did not come back after \"Continuer\""
+wait_for "$patience" title_is " Trouver le résultat d'une somme. Tu es $pupil et tu joues au niveau 2." ||
     fail "the next game was not set up at level 2; the window title is \"$(xdotool getwindowname "$window")\""
 log "\"Continuer\": the start picture is back, at level 2"
 
 # --- "Fichier", "Quitter" -----------------------------------------------------------------------------------------
 file_before_quit=$(cat "$player_file")
 menu_bar_read() { menu_at=$(find_word 300 25 "$window_x" "$window_y" Fichier); [ -n "$menu_at" ]; }
-wait_for 5 menu_bar_read || fail "OCR found no \"Fichier\" in the menu bar"
+wait_for "$patience" menu_bar_read || fail "OCR found no \"Fichier\" in the menu bar"
 read -r menu_x menu_y <<<"$menu_at"
 click "$menu_x" "$menu_y"
 menu_open() { [ -n "$(other_windows)" ]; }
-wait_for 5 menu_open || fail "a click on \"Fichier\" opened no menu"
+wait_for "$patience" menu_open || fail "a click on \"Fichier\" opened no menu"
 menu=$(other_windows | head -n 1)
 window_geometry "$menu"
 menu_read() { quit_at=$(find_word "$WIDTH" "$HEIGHT" "$X" "$Y" Quitter); [ -n "$quit_at" ]; }
-wait_for 5 menu_read || fail "OCR found no \"Quitter\" in the menu \"Fichier\""
+wait_for "$patience" menu_read || fail "OCR found no \"Quitter\" in the menu \"Fichier\""
 read -r quit_x quit_y <<<"$quit_at"
 click "$quit_x" "$quit_y"
 ended() { ! program_alive; }
-for _ in $(seq 100); do ended && break; sleep 0.1; done
-ended || fail "the program did not end within 10 s of \"Quitter\""
+wait_for_end() {
+    local deadline=$(($(elapsed) + patience * 1000))
+    until ended; do
+        [ "$(elapsed)" -ge "$deadline" ] && return 1
+        sleep 0.1
+    done
+}
+wait_for_end || fail "the program did not end within $patience s of \"Quitter\""
 wait "$program_pid"
 status=$?
 program_pid=

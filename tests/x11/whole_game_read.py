@@ -4,18 +4,20 @@
 Usage: whole_game_read.py [--state] PICTURE.ppm
        whole_game_read.py --score GAUGE.ppm
        whole_game_read.py --button BOX.ppm
+       whole_game_read.py --prepare FOLDER
 PICTURE is the 911 x 315 drawing area, cut out of the screen as a binary PPM. With --state, prints only
 "state alpha", quickly. With --score, GAUGE is the 311 x 87 gauge and the line printed is the score written
 over it, or "?" when a digit cannot be told for sure. With --button, BOX is a message box and the line printed
-is "x y", the centre of its lowest button within it (OCR cannot read the small "OK" beside its icon). Else one
+is "x y", the centre of its lowest button within it (OCR cannot read the small "OK" beside its icon). With
+--prepare, draws the models of the faces' glyphs into FOLDER, where the pictures read later lie. Else one
 line:
     state alpha question pattern answer verdict
 state      posed | wrong | solved | blank (no question picture painted)
 alpha      the veil's opacity over its inside, 0 to 255, measured over the white background
-question   "a-b" as read by OCR from the question line, or "?"
+question   "a-b" as read from the question line, or "?"
 pattern    one letter per token place, left to right: T a token in sight, E an empty place in sight,
            C a place under the cover
-answer     a - b when the OCR and the tokens agree, else "?"
+answer     a - b when the question line and the tokens agree, else "?"
 verdict    ok, or what made the read uncertain
 """
 
@@ -116,39 +118,33 @@ def expected_pattern(a, b):
     return "".join("C" if i in covered else "T" if i <= a else "E" for i in range(1, 11))
 
 
-def read_question(picture, work_path):
+def read_question(picture, folder):
+    """The question line, glyph by glyph against the same face's letters, digits and sign: "a-b" and the text."""
     left, top, right, bottom = QUESTION_LINE
-    margin, scale = 20, 2
-    width, height = (right - left) * scale + 2 * margin, (bottom - top) * scale + 2 * margin
-    rows = []
-    for y in range(height):
-        source_y = (y - margin) // scale + top
-        row = bytearray(b"\xff" * width)
-        if top <= source_y < bottom:
-            for x in range(margin, width - margin):
-                red, green, blue = picture.rgb((x - margin) // scale + left, source_y)
-                if (red + green + blue) // 3 < DARK:
-                    row[x] = 0
-        rows.append(bytes(row))
-    with open(work_path, "wb") as stream:
-        stream.write(b"P5 %d %d 255\n" % (width, height))
-        stream.write(b"".join(rows))
-    result = subprocess.run(
-        ["tesseract", work_path, "stdout", "--psm", "7", "-c", "tessedit_char_whitelist=Calcue0123456789- "],
-        capture_output=True, text=True, check=False)
-    text = " ".join(result.stdout.split())
-    match = re.fullmatch(r"Calcule\s*(\d{1,2})\s*-\s*(\d{1,2})", text)
+    mask = [[sum(picture.rgb(x, y)) < 3 * DARK for x in range(left, right)] for y in range(top, bottom)]
+    models = glyph_models(folder, QUESTION_FACE)
+    text = "".join(closest(glyph, QUESTION_FACE, models) for glyph in glyphs(mask))
+    match = re.fullmatch(r"Calcule(\d{1,2})-(\d{1,2})", text)
     if not match:
         return None, text
     return (int(match.group(1)), int(match.group(2))), text
 
 
-# The score is black digits of Arial bold (64 px) over the lime bar or the magenta field. OCR of the whole
-# number dropped digits ("37" read "3"), so each digit is cut out on its own and matched against the same
-# face's digits drawn by ImageMagick: shapes at a coarse grid, and the width against the height.
+# Both texts are read glyph by glyph. OCR of the whole score dropped digits ("37" read "3"), and OCR of the
+# question took seconds of CPU on a loaded machine; so each glyph is cut out on its own and matched against the
+# same face's glyphs drawn by ImageMagick: its shape at a coarse grid, its width against its height, its size.
+# A glyph is sure when it lies within the face's distance of one model and twice as near to it as to any other.
 INK = 100
-GRID_WIDTH, GRID_HEIGHT = 12, 18
-SURE_DISTANCE = 10
+
+
+class Face:
+    def __init__(self, name, pixels, characters, grid, sure):
+        self.name, self.pixels, self.characters, self.grid, self.sure = name, pixels, characters, grid, sure
+
+
+SCORE_FACE = Face("Arial:bold", 64, "0123456789", (12, 18), 10)
+# Smaller glyphs, a coarser grid: one pixel more or less of a 20-pixel letter must not count as another shape.
+QUESTION_FACE = Face("Ubuntu:bold", 36, "Calcue0123456789-", (6, 9), 5)
 
 
 def ink_mask(picture, dark):
@@ -172,46 +168,58 @@ def glyphs(mask):
     return cut
 
 
-def shape(glyph):
+def measure(glyph, grid):
     height, width = len(glyph), len(glyph[0])
+    grid_width, grid_height = grid
     cells = []
-    for grid_y in range(GRID_HEIGHT):
-        top = grid_y * height // GRID_HEIGHT
-        bottom = max(top + 1, (grid_y + 1) * height // GRID_HEIGHT)
-        for grid_x in range(GRID_WIDTH):
-            left = grid_x * width // GRID_WIDTH
-            right = max(left + 1, (grid_x + 1) * width // GRID_WIDTH)
+    for grid_y in range(grid_height):
+        top = grid_y * height // grid_height
+        bottom = max(top + 1, (grid_y + 1) * height // grid_height)
+        for grid_x in range(grid_width):
+            left = grid_x * width // grid_width
+            right = max(left + 1, (grid_x + 1) * width // grid_width)
             inked = sum(glyph[y][x] for y in range(top, bottom) for x in range(left, right))
             cells.append(inked / ((bottom - top) * (right - left)))
-    return cells, width / height
+    return cells, width / height, height
 
 
-def digit_shapes(folder):
-    font = subprocess.run(["fc-match", "-f", "%{file}", "Arial:bold"], capture_output=True, text=True,
-                          check=True).stdout
-    shapes = {}
-    for digit in range(10):
-        path = os.path.join(folder, f"digit_{digit}.ppm")
+def distance(seen, model):
+    """A capital and its small letter share a shape: the height tells them apart."""
+    (cells, aspect, height), (model_cells, model_aspect, model_height) = seen, model
+    return (sum((a - b) ** 2 for a, b in zip(cells, model_cells)) + 20 * (aspect - model_aspect) ** 2 +
+            100 * ((height - model_height) / model_height) ** 2)
+
+
+def glyph_models(folder, face):
+    """The face's glyphs, drawn once and kept in the folder."""
+    font = None
+    models = {}
+    for character in face.characters:
+        path = os.path.join(folder, f"glyph_{face.name.replace(':', '_')}_{face.pixels}_{ord(character)}.ppm")
         if not os.path.exists(path):
+            font = font or subprocess.run(["fc-match", "-f", "%{file}", face.name], capture_output=True, text=True,
+                                          check=True).stdout
+            drawn = path + ".new"
             subprocess.run(["/usr/bin/convert", "-background", "white", "-fill", "black", "-font", font,
-                            "-pointsize", "64", "-density", "72", f"label:{digit}", "-depth", "8", f"ppm:{path}"],
-                           check=True)
+                            "-pointsize", str(face.pixels), "-density", "72", "label:" + character, "-depth", "8",
+                            f"ppm:{drawn}"], check=True)
+            os.replace(drawn, path)
         (glyph,) = glyphs(ink_mask(Picture(path), 128))
-        shapes[digit] = shape(glyph)
-    return shapes
+        models[character] = measure(glyph, face.grid)
+    return models
+
+
+def closest(glyph, face, models):
+    """The character whose model lies nearest, or "?" when it is not sure."""
+    seen = measure(glyph, face.grid)
+    (best, character), (second, _) = sorted((distance(seen, model), character) for character, model in models.items())[:2]
+    return character if best <= face.sure and 2 * best <= second else "?"
 
 
 def read_score(picture, folder):
-    shapes = digit_shapes(folder)
-    digits = ""
-    for glyph in glyphs(ink_mask(picture, INK)):
-        cells, aspect = shape(glyph)
-        distance, digit = min((sum((a - b) ** 2 for a, b in zip(cells, model)) + 20 * (aspect - model_aspect) ** 2,
-                               digit) for digit, (model, model_aspect) in shapes.items())
-        if distance > SURE_DISTANCE:
-            return "?"
-        digits += str(digit)
-    return digits or "?"
+    models = glyph_models(folder, SCORE_FACE)
+    digits = "".join(closest(glyph, SCORE_FACE, models) for glyph in glyphs(ink_mask(picture, INK)))
+    return digits if digits and "?" not in digits else "?"
 
 
 def button_centre(picture):
@@ -237,6 +245,10 @@ def main():
         centre = button_centre(Picture(arguments[1]))
         print(f"{centre[0]} {centre[1]}" if centre else "?")
         return 0
+    if arguments[:1] == ["--prepare"] and len(arguments) == 2:
+        for face in (SCORE_FACE, QUESTION_FACE):
+            glyph_models(arguments[1], face)
+        return 0
     if arguments[:1] == ["--score"] and len(arguments) == 2:
         print(read_score(Picture(arguments[1]), os.path.dirname(os.path.abspath(arguments[1]))))
         return 0
@@ -256,9 +268,9 @@ def main():
         print(f"{state} {alpha} ? ? ? no-picture")
         return 0
     pattern = place_pattern(picture, alpha)
-    numbers, text = read_question(picture, os.path.splitext(arguments[0])[0] + ".line.pgm")
+    numbers, text = read_question(picture, os.path.dirname(os.path.abspath(arguments[0])))
     if numbers is None:
-        print(f"{state} {alpha} ? {pattern} ? ocr-unreadable:{text.replace(' ', '_') or 'nothing'}")
+        print(f"{state} {alpha} ? {pattern} ? unreadable:{text or 'nothing'}")
         return 0
     a, b = numbers
     question = f"{a}-{b}"
