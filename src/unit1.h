@@ -38,6 +38,9 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // Places the window, centred, before it is first shown.
+    void setVisible(bool visible) override;
+
     GameState state;
     std::mt19937 random;
 
@@ -145,7 +148,10 @@ private:
     void forgetPupil();
     // Moves the pupil up one level on a pass, then saves the game under the level that was played.
     void raiseAndSave(bool passed);
+    // The place asked for, moved just enough to keep the window inside the available area of its screen.
+    QPoint keptOnScreen(const QRect &place) const;
 
+    bool m_placed = false;
     bool m_shownOnce = false;
     QuestionPicturePainter m_questionPainter;
 };

@@ -142,3 +142,16 @@ void PlainFaceStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
     const QColor face = option->palette.color(QPalette::Button);
     painter->fillRect(option->rect.adjusted(2, 2, -2, -2), option->state & State_Sunken ? face.darker(110) : face);
 }
+
+MouseOnlyMenuStyle::MouseOnlyMenuStyle(QObject *owner)
+{
+    setParent(owner);
+}
+
+int MouseOnlyMenuStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                                  QStyleHintReturn *returnData) const
+{
+    if (hint == SH_MenuBar_AltKeyNavigation)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}

@@ -113,3 +113,14 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override;
 };
+
+// The application's style, but a menu bar that only the mouse opens: a lone Alt does not take the keyboard into it.
+class MouseOnlyMenuStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    // Built on the application's style, and deleted with its owner.
+    explicit MouseOnlyMenuStyle(QObject *owner);
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override;
+};
