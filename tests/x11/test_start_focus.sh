@@ -33,10 +33,12 @@ controls_at "$X" "$Y"
 click $((entree_x + 156 + 46)) $((group_y + 196 + 20)) # "Inscrire"
 registered() { [ -f "$folder/Eleves/TRLN1/$pupil" ]; }
 wait_until 10 registered || fail "the name typed did not reach the registration field: the player folder holds" \
-    "\"$(ls "$folder/Eleves/TRLN1" 2>/dev/null | tr '\n' ' ')\", and the caption is \"$(xdotool getwindowname "$window")\""
+    "\"$(ls "$folder/Eleves/TRLN1" 2>/dev/null | tr '\n' ' ')\", the caption is \"$(xdotool getwindowname "$window")\""
 players=$(ls "$folder/Eleves/TRLN1")
 [ "$players" = "$pupil" ] || fail "the player folder holds \"$(tr '\n' ' ' <<<"$players")\", not $pupil alone"
-caption_names_the_pupil() { [ "$(xdotool getwindowname "$window")" = " Minuvelle. Tu es $pupil et tu joues au niveau 1." ]; }
+caption_names_the_pupil() {
+    [ "$(xdotool getwindowname "$window")" = " Minuvelle. Tu es $pupil et tu joues au niveau 1." ]
+}
 wait_until 5 caption_names_the_pupil || fail "the caption is \"$(xdotool getwindowname "$window")\""
 
 x11_pass "the name typed at the start was registered, ${x11_wm:-with no window manager}"
