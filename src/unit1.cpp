@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -281,6 +282,7 @@ void TForm1::buildComponents()
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     BitBtn5->installEventFilter(this);
+    ComboBox1->lineEdit()->installEventFilter(this);
     Entree->setFocus();
 
     // The game clock and the pause are lengths the pupil is promised; Qt's coarse timers would shift each tick
@@ -432,6 +434,10 @@ void TForm1::MenuItem9Click()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    // The Menu key would open the edit menu of the field that holds the focus; the right button still does.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard)
+        return true;
     if (watched == BitBtn5 && event->type() == QEvent::KeyPress) {
         const std::optional<QChar> character = keyCharacter(static_cast<QKeyEvent *>(event));
         if (!character)

@@ -7,6 +7,9 @@
 #include "widgets.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
@@ -168,6 +171,8 @@ private slots:
     void keysReachTheAnswerOnceAfterFocusLeaves();
     void noKeyTakesTheGameToTheMenu_data();
     void noKeyTakesTheGameToTheMenu();
+    void menuKeyOpensNoEditMenu_data();
+    void menuKeyOpensNoEditMenu();
 };
 
 // What each key does is the core's; these rows show each kind of key press reaching it through the check button.
@@ -693,6 +698,33 @@ void AnswersTest::noKeyTakesTheGameToTheMenu()
     QCOMPARE(game.state.score, 1);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QCOMPARE(game.window->MainMenu1->activeAction(), nullptr);
+}
+
+// On the selection screen the pupil types into two fields; there the Menu key asks for their edit menu.
+void AnswersTest::menuKeyOpensNoEditMenu_data()
+{
+    QTest::addColumn<bool>("registration");
+    QTest::newRow("the registration field") << true;
+    QTest::newRow("the player list's field") << false;
+}
+
+void AnswersTest::menuKeyOpensNoEditMenu()
+{
+    QFETCH(bool, registration);
+    TemporaryWorkDir dir;
+    const auto window = createShownWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QWidget *field = registration ? static_cast<QWidget *>(window->Edit2) : window->ComboBox1->lineEdit();
+    field->setFocus();
+    const QPoint inside = field->rect().center();
+    QContextMenuEvent fromTheKey(QContextMenuEvent::Keyboard, inside, field->mapToGlobal(inside));
+    QApplication::sendEvent(field, &fromTheKey);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QContextMenuEvent fromTheMouse(QContextMenuEvent::Mouse, inside, field->mapToGlobal(inside));
+    QApplication::sendEvent(field, &fromTheMouse);
+    QWidget *editMenu = QApplication::activePopupWidget();
+    QVERIFY(editMenu);
+    editMenu->close();
 }
 
 QTEST_MAIN(AnswersTest)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window takes the keyboard itself when it is first shown. The program starts with the pointer off its
 # window, and the test gives it no focus and clicks nothing: without a window manager, keys would then go to
-# whatever lies under the pointer. The pupil goes to the registration field with Shift+Tab and types a name;
-# only then a click on "Inscrire" shows where the name went: it must be registered.
+# whatever lies under the pointer. The pupil goes to the registration field with Shift+Tab, types a name and
+# presses the Menu key, which opens nothing; only then a click on "Inscrire" shows where the name went: it must
+# be registered.
 #
 # Usage: test_start_focus.sh PATH-OF-TIRELUNE; with X11_WM=openbox under that window manager, else with none.
 set -u
@@ -28,6 +29,10 @@ eval "$(xdotool getmouselocation --shell)"
 # At the start the selection panel holds the focus; the registration field comes before it in the tab order.
 xdotool key shift+Tab
 xdotool type --delay 40 "$pupil"
+# The Menu key would open the field's edit menu, and the pupil's next keys would go to it.
+xdotool key Menu
+sleep 0.3
+no_popup || fail "the Menu key opened a menu in the registration field"
 window_geometry "$window"
 controls_at "$X" "$Y"
 click $((entree_x + 156 + 46)) $((group_y + 196 + 20)) # "Inscrire"
