@@ -1,10 +1,10 @@
 #pragma once
 
 // TForm1 is the program's one window. With the widgets it is made of and the message boxes it forms the window
-// library, which stands on the core library: tables, questiondraw, rules, questionpicture, gauge, playerfile and
-// texts, on Qt Core and Gui alone and tested without a window. The window builds its components in code,
-// connects each event to the handler of the same name, and each handler runs its steps in order on the game
-// state it owns, asking the core for every rule, text and picture.
+// library, which stands on the core library: tables, questiondraw, rules, questionpicture, gauge, playerfile,
+// texts and placement, on Qt Core and Gui alone and tested without a window. The window builds its components in
+// code, connects each event to the handler of the same name, and each handler runs its steps in order on the game
+// state it owns, asking the core for every rule, text, picture and place.
 
 #include "gamestate.h"
 #include "questionpicture.h"
