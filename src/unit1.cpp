@@ -4,6 +4,7 @@
 #include "formcolor.h"
 #include "gauge.h"
 #include "messages.h"
+#include "placement.h"
 #include "playerfile.h"
 #include "rules.h"
 #include "texts.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -281,6 +283,7 @@ void TForm1::buildComponents()
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     BitBtn5->installEventFilter(this);
+    ComboBox1->lineEdit()->installEventFilter(this);
     Entree->setFocus();
 
     // The game clock and the pause are lengths the pupil is promised; Qt's coarse timers would shift each tick
@@ -296,6 +299,9 @@ void TForm1::buildMenu()
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MainMenu1->setFixedHeight(25);
+    // The menus open with the mouse alone. Qt lets a lone Alt take the keyboard into the menu bar, after which
+    // the pupil's Enter would open "Fichier" and run "Niveau précédent"; the titles carry no mnemonic either.
+    MainMenu1->setStyle(new MouseOnlyMenuStyle(MainMenu1));
     // The menu bar keeps the system's text colour, as its pop-up menus do: the window's red is its controls'.
     setTextColour(MainMenu1, QApplication::palette().color(QPalette::WindowText));
     setMenuBar(MainMenu1);
@@ -383,20 +389,37 @@ void TForm1::FormCreate()
         std::rethrow_exception(listingFailure);
 }
 
+void TForm1::setVisible(bool visible)
+{
+    // Placed before Qt makes the window on the X server. Moved or raised once made but not yet mapped, the
+    // window gets a configure notice that Qt reads only after a window manager has put it into its frame, still
+    // at the screen's corner: Qt then takes that corner for the window's place and opens every pop-up there.
+    if (visible && !m_placed) {
+        m_placed = true;
+        if (const QScreen *shownOn = screen())
+            move(keptOnScreen(QRect(placement::centred(size(), shownOn->geometry()), size())));
+    }
+    QMainWindow::setVisible(visible);
+}
+
 void TForm1::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    // Shown centred on the screen the first time; the normal view keeps the place remembered at creation.
-    if (const QScreen *shownOn = screen()) {
-        const QRect area = shownOn->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
     // Without a window manager the keys go to whatever window lies under the pointer until one takes the focus.
+    // Qt activates it once it is mapped; a raise here would be one of the moves that setVisible avoids.
     activateWindow();
-    raise();
+}
+
+QPoint TForm1::keptOnScreen(const QRect &place) const
+{
+    // The screen that the place lies on, or the window's own for a place off every screen.
+    const QScreen *target = QGuiApplication::screenAt(place.center());
+    if (!target)
+        target = screen();
+    return target ? placement::keptOnScreen(place, target->availableGeometry()) : place.topLeft();
 }
 
 void TForm1::MenuItem8Click()
@@ -410,14 +433,20 @@ void TForm1::MenuItem8Click()
 
 void TForm1::MenuItem9Click()
 {
+    const QPoint place =
+        keptOnScreen(QRect(state.normalLeft, state.normalTop, state.normalWidth, state.normalHeight));
     resize(state.normalWidth, height());
     resize(width(), state.normalHeight);
-    move(x(), state.normalTop);
-    move(state.normalLeft, y());
+    move(x(), place.y());
+    move(place.x(), y());
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    // The Menu key would open the edit menu of the field that holds the focus; the right button still does.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard)
+        return true;
     if (watched == BitBtn5 && event->type() == QEvent::KeyPress) {
         const std::optional<QChar> character = keyCharacter(static_cast<QKeyEvent *>(event));
         if (!character)

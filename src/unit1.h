@@ -1,10 +1,10 @@
 #pragma once
 
 // TForm1 is the program's one window. With the widgets it is made of and the message boxes it forms the window
-// library, which stands on the core library: tables, questiondraw, rules, questionpicture, gauge, playerfile and
-// texts, on Qt Core and Gui alone and tested without a window. The window builds its components in code,
-// connects each event to the handler of the same name, and each handler runs its steps in order on the game
-// state it owns, asking the core for every rule, text and picture.
+// library, which stands on the core library: tables, questiondraw, rules, questionpicture, gauge, playerfile,
+// texts and placement, on Qt Core and Gui alone and tested without a window. The window builds its components in
+// code, connects each event to the handler of the same name, and each handler runs its steps in order on the game
+// state it owns, asking the core for every rule, text, picture and place.
 
 #include "gamestate.h"
 #include "questionpicture.h"
@@ -38,6 +38,9 @@ class TForm1 : public QMainWindow
 public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // Places the window, centred, before it is first shown.
+    void setVisible(bool visible) override;
 
     GameState state;
     std::mt19937 random;
@@ -146,7 +149,10 @@ private:
     void forgetPupil();
     // Moves the pupil up one level on a pass, then saves the game under the level that was played.
     void raiseAndSave(bool passed);
+    // The place asked for, moved just enough to keep the window inside the available area of its screen.
+    QPoint keptOnScreen(const QRect &place) const;
 
+    bool m_placed = false;
     bool m_shownOnce = false;
     QuestionPicturePainter m_questionPainter;
 };

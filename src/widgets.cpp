@@ -202,3 +202,16 @@ QString HistoryList::itemText(int row) const
 {
     return m_model->text(row);
 }
+
+MouseOnlyMenuStyle::MouseOnlyMenuStyle(QObject *owner)
+{
+    setParent(owner);
+}
+
+int MouseOnlyMenuStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                                  QStyleHintReturn *returnData) const
+{
+    if (hint == SH_MenuBar_AltKeyNavigation)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}

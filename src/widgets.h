@@ -134,3 +134,14 @@ public:
 private:
     HistoryModel *m_model;
 };
+
+// The application's style, but a menu bar that only the mouse opens: a lone Alt does not take the keyboard into it.
+class MouseOnlyMenuStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    // Built on the application's style, and deleted with its owner.
+    explicit MouseOnlyMenuStyle(QObject *owner);
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override;
+};

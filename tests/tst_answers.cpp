@@ -7,7 +7,11 @@
 #include "widgets.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -165,6 +169,10 @@ private slots:
     void keysAreIgnoredOutsideAGame();
     void keysReachTheAnswerOnceAfterFocusLeaves_data();
     void keysReachTheAnswerOnceAfterFocusLeaves();
+    void noKeyTakesTheGameToTheMenu_data();
+    void noKeyTakesTheGameToTheMenu();
+    void menuKeyOpensNoEditMenu_data();
+    void menuKeyOpensNoEditMenu();
 };
 
 // What each key does is the core's; these rows show each kind of key press reaching it through the check button.
@@ -652,6 +660,71 @@ void AnswersTest::keysReachTheAnswerOnceAfterFocusLeaves()
     QTest::keyClick(platformWindow, Qt::Key_Return);
     QCOMPARE(game.state.questionSolved, 1);
     QCOMPARE(game.state.score, 0);
+}
+
+// Keys that lead into a program's menus elsewhere, each followed by an answer and two Enters, as the platform
+// delivers them to the window: the answer is checked, no menu opens, and the game goes on at its level.
+void AnswersTest::noKeyTakesTheGameToTheMenu_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("a lone Alt") << int(Qt::Key_Alt) << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("AltGr") << int(Qt::Key_AltGr) << Qt::KeyboardModifiers();
+    QTest::newRow("F10") << int(Qt::Key_F10) << Qt::KeyboardModifiers();
+    QTest::newRow("the Menu key") << int(Qt::Key_Menu) << Qt::KeyboardModifiers();
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("Alt+I") << int(Qt::Key_I) << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+}
+
+void AnswersTest::noKeyTakesTheGameToTheMenu()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    Game game(3);
+    QVERIFY(game.start());
+    game.pose(9, 4);
+    QWindow *platformWindow = game.window->windowHandle();
+    // Sent without a text: Qt Test has none for some of these keys.
+    QTest::sendKeyEvent(QTest::Click, platformWindow, Qt::Key(key), QString(), modifiers);
+    QTest::keyClick(platformWindow, '5');
+    QTest::keyClick(platformWindow, Qt::Key_Return);
+    QTest::keyClick(platformWindow, Qt::Key_Return);
+    QCOMPARE(game.state.level, 3);
+    QVERIFY(game.window->Commencer->isHidden());
+    QVERIFY(game.window->Timer2->isActive());
+    QCOMPARE(game.state.answerText, QStringLiteral("5"));
+    QCOMPARE(game.state.questionSolved, 1);
+    QCOMPARE(game.state.score, 1);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(game.window->MainMenu1->activeAction(), nullptr);
+}
+
+// On the selection screen the pupil types into two fields; there the Menu key asks for their edit menu.
+void AnswersTest::menuKeyOpensNoEditMenu_data()
+{
+    QTest::addColumn<bool>("registration");
+    QTest::newRow("the registration field") << true;
+    QTest::newRow("the player list's field") << false;
+}
+
+void AnswersTest::menuKeyOpensNoEditMenu()
+{
+    QFETCH(bool, registration);
+    TemporaryWorkDir dir;
+    const auto window = createShownWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QWidget *field = registration ? static_cast<QWidget *>(window->Edit2) : window->ComboBox1->lineEdit();
+    field->setFocus();
+    const QPoint inside = field->rect().center();
+    QContextMenuEvent fromTheKey(QContextMenuEvent::Keyboard, inside, field->mapToGlobal(inside));
+    QApplication::sendEvent(field, &fromTheKey);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QContextMenuEvent fromTheMouse(QContextMenuEvent::Mouse, inside, field->mapToGlobal(inside));
+    QApplication::sendEvent(field, &fromTheMouse);
+    QWidget *editMenu = QApplication::activePopupWidget();
+    QVERIFY(editMenu);
+    editMenu->close();
 }
 
 QTEST_MAIN(AnswersTest)

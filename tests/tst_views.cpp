@@ -1,4 +1,5 @@
-// The two views of the "Affichage" menu: the whole screen, and the normal place remembered at creation.
+// The window's places: centred at the first show, and the two views of the "Affichage" menu, the whole screen and
+// the normal place remembered at creation. Each run has one screen; CTest runs this on several sizes.
 
 #include "testsupport.h"
 #include "unit1.h"
@@ -14,14 +15,41 @@
 
 namespace {
 
-const QRect normalView(174, 93, 970, 620);
+const QSize windowSize(970, 620);
 const QSize groupBoxSize(952, 575);
+
+// Where the window stands on each screen size the tests run on: the program's own places where they fit (centred,
+// and "Normal" at 174,93), else moved just enough to stay on the screen, with its top-left corner on it.
+struct ScreenPlaces
+{
+    QSize screen;
+    QPoint firstShow;
+    QPoint normal;
+};
+const ScreenPlaces knownScreens[] = {
+    {{1280, 1024}, {155, 202}, {174, 93}}, {{1366, 768}, {198, 74}, {174, 93}}, {{1024, 768}, {27, 74}, {54, 93}},
+    {{1024, 600}, {27, 0}, {54, 0}},       {{800, 600}, {0, 0}, {0, 0}},
+};
 // The window's child layout keeps the group box this far from the client area's edges at the least.
 constexpr int layoutSpacing = 5;
 
 QRect screenArea()
 {
     return QGuiApplication::primaryScreen()->geometry();
+}
+
+const ScreenPlaces &placesHere()
+{
+    for (const ScreenPlaces &places : knownScreens) {
+        if (places.screen == screenArea().size())
+            return places;
+    }
+    qFatal("no places known for a screen of %d x %d", screenArea().width(), screenArea().height());
+}
+
+QRect normalView()
+{
+    return {placesHere().normal, windowSize};
 }
 
 // Centred in the client area, or held at the spacing from the left or top edge where it does not fit.
@@ -123,7 +151,7 @@ private slots:
         const auto window = createShownWindow();
         window->MenuItem8->trigger();
         window->MenuItem9->trigger();
-        QCOMPARE(window->geometry(), normalView);
+        QCOMPARE(window->geometry(), normalView());
         QCOMPARE(window->centralWidget()->geometry(), QRect(0, 25, 970, 595));
         QCOMPARE(window->GroupBox1->geometry(), QRect(QPoint(9, 10), groupBoxSize));
     }
@@ -132,10 +160,9 @@ private slots:
     {
         TemporaryWorkDir dir;
         const auto window = createShownWindow();
-        const QRect screen = screenArea();
-        QCOMPARE(window->pos(), QPoint(screen.x() + (screen.width() - 970) / 2, screen.y() + (screen.height() - 620) / 2));
+        QCOMPARE(window->geometry(), QRect(placesHere().firstShow, windowSize));
         window->MenuItem9->trigger();
-        QCOMPARE(window->geometry(), normalView);
+        QCOMPARE(window->geometry(), normalView());
     }
 
     void repeatingAViewChangesNothing_data()
@@ -157,7 +184,7 @@ private slots:
         view->trigger();
         QCOMPARE(window->geometry(), once);
         QCOMPARE(window->GroupBox1->geometry(), boxOnce);
-        QCOMPARE(once, fullScreen ? screenArea() : normalView);
+        QCOMPARE(once, fullScreen ? screenArea() : normalView());
     }
 
     void viewsTouchNoGame_data()
@@ -187,7 +214,7 @@ private slots:
         QVERIFY(Snapshot::of(*window) == before);
         QVERIFY(watcher.texts().isEmpty());
         QCOMPARE(window->Timer1->isActive(), true);
-        QCOMPARE(window->geometry(), fullScreen ? screenArea() : normalView);
+        QCOMPARE(window->geometry(), fullScreen ? screenArea() : normalView());
     }
 
     void stagesAreReached_data()
