@@ -6,118 +6,35 @@
 # with Enter, once with the mouse), then answers with the pointer off the window: each key must count once.
 #
 # Usage: test_whole_game.sh PATH-OF-TIRELUNE
-# With WHOLE_GAME_WM=openbox the game is played under that window manager, else with none, as in a kiosk.
+# With X11_WM=openbox the game is played under that window manager, else with none, as in a kiosk.
 # With WHOLE_GAME_KEEP=1 the temporary folder, with a picture of every question read, stays after a pass too.
 set -u
 
-binary=${1:?usage: test_whole_game.sh PATH-OF-TIRELUNE}
+x11_name=whole_game
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=x11lib.sh
+. "$here/x11lib.sh"
 reader=$here/whole_game_read.py
 magick_convert=/usr/bin/convert # the real ImageMagick one: another convert may come first on PATH
 pupil=Pupille
-screen_width=1280
-screen_height=1024
 game_ms=75000          # 100 ticks of 750 ms at level 1
 answering_ms=70000     # no new question is taken after this, so that no key can reach the end-of-game message
 typing_ms=72000        # and no answer is typed after this
 patience=60            # seconds that any one thing may take to show on a loaded machine before the test fails
 export OMP_THREAD_LIMIT=1 # tesseract answers faster on one thread while other jobs run
 
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/whole_game.XXXXXX")
+tmp=$x11_tmp
 work=$tmp/work
 mkdir "$work"
-started_ns=$(date +%s%N)
-xvfb_pid=
-wm_pid=
-program_pid=
-passed=0
 
-elapsed() { echo $((($(date +%s%N) - started_ns) / 1000000)); }
+elapsed() { x11_elapsed_ms; }
 seconds() { local ms=$1; printf '%d.%d' $((ms / 1000)) $((ms % 1000 / 100)); }
-log() { printf '[%6s s] %s\n' "$(seconds "$(elapsed)")" "$*"; }
+x11_require "$magick_convert" tesseract python3
 
-fail() {
-    log "FAIL: $*"
-    if [ -n "${DISPLAY:-}" ] && import -window root "$tmp/failure.png" 2>/dev/null; then
-        log "screenshot of the failure: $tmp/failure.png"
-    fi
-    [ -s "$tmp/program.log" ] && { log "program output:"; sed 's/^/    /' "$tmp/program.log"; }
-    log "screenshots and files kept in $tmp"
-    exit 1
-}
-
-cleanup() {
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-        kill "$program_pid" 2>/dev/null
-        wait "$program_pid" 2>/dev/null
-    fi
-    if [ -n "$wm_pid" ] && kill -0 "$wm_pid" 2>/dev/null; then
-        kill "$wm_pid" 2>/dev/null
-        wait "$wm_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    if [ "$passed" = 1 ] && [ "${WHOLE_GAME_KEEP:-0}" != 1 ]; then
-        rm -rf "$tmp"
-    elif [ "$passed" = 1 ]; then
-        log "files kept in $tmp"
-    fi
-}
-trap cleanup EXIT
-trap 'fail "interrupted"' INT TERM
-
-window_manager=${WHOLE_GAME_WM:-}
-case $window_manager in
-    '' | openbox) ;;
-    *) fail "WHOLE_GAME_WM is \"$window_manager\": only openbox, or nothing for no window manager" ;;
-esac
-for tool in Xvfb xdotool xprop xwininfo import "$magick_convert" tesseract python3 $window_manager; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-[ -x "$binary" ] || fail "no program at $binary"
-
-# --- the display: Xvfb picks a free display number itself, so that parallel tests never share one ---------------
-Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$tmp/display" \
-    >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq $((patience * 10))); do
-    grep -q '^[0-9][0-9]*$' "$tmp/display" 2>/dev/null && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-    sleep 0.1
-done
-grep -q '^[0-9][0-9]*$' "$tmp/display" || fail "Xvfb gave no display number within $patience s"
-DISPLAY=:$(cat "$tmp/display")
-export DISPLAY
-log "Xvfb runs on display $DISPLAY"
-
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-if [ "$window_manager" = openbox ]; then
-    openbox --sm-disable >"$tmp/wm.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq $((patience * 10))); do
-        wm_running && break
-        kill -0 "$wm_pid" 2>/dev/null || fail "openbox did not start: $(cat "$tmp/wm.log")"
-        sleep 0.1
-    done
-    wm_running || fail "openbox did not take the screen within $patience s"
-    log "openbox manages the windows"
-else
-    log "no window manager"
-fi
-
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    export XDG_RUNTIME_DIR=$tmp/runtime
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-fi
+x11_start_display 1280 1024
+x11_start_window_manager
 
 # --- reading the screen -------------------------------------------------------------------------------------------
-# The colour of one pixel of the screen, as "r g b".
-pixel() {
-    import -window root -crop "1x1+$1+$2" +repage -depth 8 rgb:- 2>/dev/null | od -An -tu1 | awk '{ $1 = $1; print }'
-}
-
 # Whether the pixel at x y is within 12 of the colour r g b in every channel.
 pixel_is() {
     local seen
@@ -159,48 +76,23 @@ picture_state() {
     shoot_picture "$tmp/state.ppm" && python3 "$reader" --state "$tmp/state.ppm"
 }
 
-# Windows of the program other than its main window: the modal message, a menu.
-other_windows() {
-    xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$window"
-}
-
-# X Y WIDTH HEIGHT of a window's inside on the screen. Under a window manager xdotool's getwindowgeometry gives
-# the place of the frame around it, so the place is asked of the X server itself.
-window_geometry() {
-    local info
-    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
-    X=$(echo "$info" | awk '/Absolute upper-left X/ { print $NF }')
-    Y=$(echo "$info" | awk '/Absolute upper-left Y/ { print $NF }')
-    WIDTH=$(echo "$info" | awk '/Width:/ { print $NF }')
-    HEIGHT=$(echo "$info" | awk '/Height:/ { print $NF }')
-}
-
-program_alive() { kill -0 "$program_pid" 2>/dev/null; }
-
-click() { xdotool mousemove --sync "$1" "$2" click 1; }
-
-# Waits up to $1 seconds, polling every 0.1 s, for the command in the other arguments to succeed.
+# Waits up to $1 seconds for the command in the other arguments to succeed; fails at once if the program ends.
 wait_for() {
-    local deadline=$(($(elapsed) + $1 * 1000))
+    local limit=$1
     shift
-    while :; do
-        "$@" && return 0
-        program_alive || fail "the program ended unexpectedly"
-        [ "$(elapsed)" -ge "$deadline" ] && return 1
-        sleep 0.1
-    done
+    wait_until "$limit" alive_and "$@"
+}
+alive_and() {
+    "$@" && return 0
+    program_alive || fail "the program ended unexpectedly"
+    return 1
 }
 
 # The reader's models of the faces, drawn before the game so that the first question costs no more than the others.
 python3 "$reader" --prepare "$tmp" || fail "the reader could not draw its models of the faces"
 
 # --- start the program in an empty working folder -----------------------------------------------------------------
-(cd "$work" && QT_QPA_PLATFORM=xcb exec "$binary") >"$tmp/program.log" 2>&1 &
-program_pid=$!
-
-find_main_window() { window=$(xdotool search --onlyvisible --name '^Tirelune$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
-window=
-wait_for "$patience" find_main_window || fail "no window titled \"Tirelune\" appeared within $patience s"
+x11_start_program "$work"
 xdotool windowfocus --sync "$window" || fail "could not give the keyboard focus to the window"
 window_geometry "$window" || fail "the window's geometry cannot be read"
 window_x=$X
@@ -213,11 +105,7 @@ if [ "$window_x" != $(((screen_width - 970) / 2)) ] || [ "$window_y" != $(((scre
     fail "the window is not centred on the screen: at $window_x,$window_y"
 fi
 
-# Below the 25-pixel menu bar the group box lies centred in the 970 x 595 client area; its children are placed
-# from the corner inside its 2-pixel frame.
-group_x=$((window_x + (970 - 952) / 2 + 2))
-group_y=$((window_y + 25 + (595 - 575) / 2 + 2))
-entree_x=$((group_x + 1))
+controls_at "$window_x" "$window_y"
 entree_y=$group_y
 picture_x=$((group_x + 23))
 picture_y=$((group_y + 51))
@@ -467,5 +355,8 @@ program_pid=
 [ "$(cat "$player_file")" = "$file_before_quit" ] || fail "\"Quitter\" before any point changed the player file"
 log "\"Quitter\": the program ended with status 0"
 
-passed=1
-log "PASS: $questions questions, $right points, $(($(elapsed) / 1000)) s in all"
+x11_pass "$questions questions, $right points, $(($(elapsed) / 1000)) s in all"
+if [ "${WHOLE_GAME_KEEP:-0}" = 1 ]; then
+    x11_passed=0
+    log "files kept in $tmp"
+fi

@@ -92,10 +92,10 @@ x11_start_display() {
     Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -auth "$XAUTHORITY" -nolisten tcp -noreset \
         3>"$x11_tmp/display" >"$x11_tmp/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    wait_until 15 x11_display_known || fail "Xvfb gave no display number within 15 s"
+    wait_until 60 x11_display_known || fail "Xvfb gave no display number within 60 s"
     export DISPLAY=":$(cat "$x11_tmp/display")"
     xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
-    wait_until 15 x11_server_answers || fail "the X server on $DISPLAY does not answer"
+    wait_until 60 x11_server_answers || fail "the X server on $DISPLAY does not answer"
     screen_width=$1
     screen_height=$2
 }
@@ -109,7 +109,7 @@ x11_start_window_manager() {
     fi
     openbox --sm-disable >"$x11_tmp/wm.log" 2>&1 &
     wm_pid=$!
-    wait_until 15 x11_wm_running || fail "openbox did not take the screen within 15 s: $(cat "$x11_tmp/wm.log")"
+    wait_until 60 x11_wm_running || fail "openbox did not take the screen within 60 s: $(cat "$x11_tmp/wm.log")"
     log "display $DISPLAY, ${screen_width}x$screen_height, under openbox"
 }
 
@@ -136,7 +136,7 @@ x11_start_program() {
     (cd "$folder" && QT_QPA_PLATFORM=xcb exec "$x11_binary") >"$x11_tmp/program.log" 2>&1 &
     program_pid=$!
     window=
-    wait_until 30 x11_find_main_window || fail "no window titled \"Tirelune\" appeared within 30 s"
+    wait_until 60 x11_find_main_window || fail "no window titled \"Tirelune\" appeared within 60 s"
 }
 
 # Ends the program with "kill" and waits for it.
