@@ -31,11 +31,11 @@ void BM_QuestionPictureKeyPress(benchmark::State &state)
     QImage surface(drawingAreaSize, QImage::Format_RGB32);
     QImage picture;
     QuestionPicturePainter painter;
-    painter.paint(picture, drawingAreaSize, QStringLiteral("10 - 3"), {}, 10, 3, 70, true);
+    painter.paint(picture, drawingAreaSize, {QStringLiteral("10 - 3"), {}, 10, 3, 70, true});
     int key = 0;
     for (auto _ : state) {
         const QRect changed =
-            painter.paint(picture, drawingAreaSize, QStringLiteral("10 - 3"), typedAnswers[key], 10, 3, 70, true);
+            painter.paint(picture, drawingAreaSize, {QStringLiteral("10 - 3"), typedAnswers[key], 10, 3, 70, true});
         QPainter onSurface(&surface);
         onSurface.drawImage(changed.topLeft(), picture, changed);
         benchmark::DoNotOptimize(surface.constBits());
@@ -51,7 +51,7 @@ void BM_QuestionPictureWhole(benchmark::State &state)
     int key = 0;
     for (auto _ : state) {
         const QImage picture =
-            composeQuestionPicture(drawingAreaSize, QStringLiteral("10 - 3"), typedAnswers[key], 10, 3, 70, true);
+            composeQuestionPicture(drawingAreaSize, {QStringLiteral("10 - 3"), typedAnswers[key], 10, 3, 70, true});
         QPainter onSurface(&surface);
         onSurface.drawImage(0, 0, picture);
         benchmark::DoNotOptimize(surface.constBits());
@@ -124,7 +124,7 @@ void BM_QuestionPictureNewQuestion(benchmark::State &state)
     QuestionPicturePainter painter;
     for (auto _ : state) {
         const auto [a, e] = calls[call];
-        const QRect changed = painter.paint(picture, drawingAreaSize, QStringLiteral("7 - 2"), {}, a, 2, e, true);
+        const QRect changed = painter.paint(picture, drawingAreaSize, {QStringLiteral("7 - 2"), {}, a, 2, e, true});
         QPainter onSurface(&surface);
         onSurface.drawImage(changed.topLeft(), picture, changed);
         benchmark::DoNotOptimize(surface.constBits());
@@ -138,8 +138,8 @@ void BM_QuestionPictureAfresh(benchmark::State &state)
 {
     QImage surface(drawingAreaSize, QImage::Format_RGB32);
     for (auto _ : state) {
-        const QImage picture =
-            composeQuestionPictureAfresh(drawingAreaSize, QStringLiteral("10 - 3"), QStringLiteral("7"), 10, 3, 70, true);
+        const QImage picture = composeQuestionPictureAfresh(
+            drawingAreaSize, {QStringLiteral("10 - 3"), QStringLiteral("7"), 10, 3, 70, true});
         QPainter painter(&surface);
         painter.drawImage(0, 0, picture);
         benchmark::DoNotOptimize(surface.constBits());

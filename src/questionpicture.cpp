@@ -219,17 +219,17 @@ QRect writeLine(QPainter &painter, GlyphPictures &pictures, const TextLine &line
 
 // Everything but the answer line, which lies over all the rest: the picture a key press starts from.
 void layAllButAnswer(QImage &picture, QSize size, const Layers &layers, GlyphPictures &glyphs,
-                     const QString &questionText, qint32 a, qint32 b, bool showCover)
+                     const QuestionScene &scene)
 {
     if (picture.size() != size || picture.format() != QImage::Format_RGB32)
         picture = QImage(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.drawImage(barCorner, layers.bar);
-    if (showCover)
-        painter.drawImage(coverX(a, b), coverTop, layers.cover);
+    if (scene.showCover)
+        painter.drawImage(coverX(scene.a, scene.b), coverTop, layers.cover);
     painter.drawImage(veilCorner, layers.veil);
-    writeLine(painter, glyphs, questionLine, questionText);
+    writeLine(painter, glyphs, questionLine, scene.questionText);
 }
 
 // The part of the picture the answer line was laid on.
@@ -239,12 +239,11 @@ QRect writeAnswer(QImage &picture, GlyphPictures &glyphs, const QString &answerT
     return writeLine(painter, glyphs, answerLine, answerText) & picture.rect();
 }
 
-QImage layPicture(QSize size, const Layers &layers, GlyphPictures &glyphs, const QString &questionText,
-                  const QString &answerText, qint32 a, qint32 b, bool showCover)
+QImage layPicture(QSize size, const Layers &layers, GlyphPictures &glyphs, const QuestionScene &scene)
 {
     QImage picture;
-    layAllButAnswer(picture, size, layers, glyphs, questionText, a, b, showCover);
-    writeAnswer(picture, glyphs, answerText);
+    layAllButAnswer(picture, size, layers, glyphs, scene);
+    writeAnswer(picture, glyphs, scene.answerText);
     return picture;
 }
 
@@ -297,35 +296,32 @@ GlyphPictures &keptGlyphs()
 
 } // namespace
 
-QImage composeQuestionPicture(QSize size, const QString &questionText, const QString &answerText, qint32 a,
-                              qint32 b, quint8 e, bool showCover)
+QImage composeQuestionPicture(QSize size, const QuestionScene &scene)
 {
-    return layPicture(size, keptLayers().layers(size, a, e), keptGlyphs(), questionText, answerText, a, b,
-                      showCover);
+    return layPicture(size, keptLayers().layers(size, scene.a, scene.e), keptGlyphs(), scene);
 }
 
-QImage composeQuestionPictureAfresh(QSize size, const QString &questionText, const QString &answerText, qint32 a,
-                                    qint32 b, quint8 e, bool showCover)
+QImage composeQuestionPictureAfresh(QSize size, const QuestionScene &scene)
 {
     const EmbeddedPictures pictures = decodeEmbeddedPictures();
-    const Layers layers{barWithTokens(pictures, a), fadedCover(pictures, size), veil(size, e)};
+    const Layers layers{barWithTokens(pictures, scene.a), fadedCover(pictures, size), veil(size, scene.e)};
     GlyphPictures glyphs;
-    return layPicture(size, layers, glyphs, questionText, answerText, a, b, showCover);
+    return layPicture(size, layers, glyphs, scene);
 }
 
-QRect QuestionPicturePainter::paint(QImage &picture, QSize size, const QString &questionText,
-                                    const QString &answerText, qint32 a, qint32 b, quint8 e, bool showCover)
+QRect QuestionPicturePainter::paint(QImage &picture, QSize size, const QuestionScene &scene)
 {
-    const Scene scene{size, questionText, a, b, e, showCover};
-    const bool sceneKept = m_allButAnswer.size() == size && m_scene == scene;
+    QuestionScene allButAnswer = scene;
+    allButAnswer.answerText.clear();
+    const bool sceneKept = m_allButAnswer.size() == size && m_size == size && m_allButAnswerScene == allButAnswer;
     if (!sceneKept) {
-        layAllButAnswer(m_allButAnswer, size, keptLayers().layers(size, a, e), keptGlyphs(), questionText, a, b,
-                        showCover);
-        m_scene = scene;
+        layAllButAnswer(m_allButAnswer, size, keptLayers().layers(size, scene.a, scene.e), keptGlyphs(), scene);
+        m_size = size;
+        m_allButAnswerScene = std::move(allButAnswer);
     }
     // Anything else that changed the picture since it was painted here makes it start again from scratch.
     const bool pictureKept = sceneKept && !picture.isNull() && picture.cacheKey() == m_paintedKey;
-    if (pictureKept && answerText == m_answerText)
+    if (pictureKept && scene.answerText == m_answerText)
         return {};
     // Outside the last answer line the picture already is the picture without it.
     const QRect restored = pictureKept ? m_answerArea : QRect(QPoint(0, 0), size);
@@ -333,8 +329,8 @@ QRect QuestionPicturePainter::paint(QImage &picture, QSize size, const QString &
         copyArea(m_allButAnswer, picture, restored);
     else
         picture = m_allButAnswer.copy();
-    m_answerArea = writeAnswer(picture, keptGlyphs(), answerText);
-    m_answerText = answerText;
+    m_answerArea = writeAnswer(picture, keptGlyphs(), scene.answerText);
+    m_answerText = scene.answerText;
     m_paintedKey = picture.cacheKey();
     return restored | m_answerArea;
 }

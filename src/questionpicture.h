@@ -6,16 +6,27 @@
 #include <QString>
 #include <QtGlobal>
 
-// The question picture: the bar with a tokens, b of them under the cover, the amber veil whose inside is
-// erased by e, the question line and the answer line. Opaque, of the given size; a and b are both 0 (no question
-// posed yet) or 1 <= b <= a <= 10. The layers that do not depend on the texts are kept between calls.
-QImage composeQuestionPicture(QSize size, const QString &questionText, const QString &answerText, qint32 a,
-                              qint32 b, quint8 e, bool showCover);
+// What a question picture shows: the bar with a tokens, b of them under the cover (when showCover), the amber
+// veil whose inside is erased by e, the question line and the answer line. a and b are both 0 (no question posed
+// yet) or 1 <= b <= a <= 10. A default scene is the picture before the first question.
+struct QuestionScene
+{
+    QString questionText;
+    QString answerText;
+    qint32 a = 0; // the minuend
+    qint32 b = 0; // the subtrahend
+    quint8 e = 88; // the veil's erase
+    bool showCover = true;
+    bool operator==(const QuestionScene &) const = default;
+};
+
+// The question picture, opaque, of the given size. The layers that do not depend on the texts are kept between
+// calls.
+QImage composeQuestionPicture(QSize size, const QuestionScene &scene);
 
 // The same picture with every layer decoded and built again for this call alone; it must equal
 // composeQuestionPicture pixel for pixel, which is what lets the kept layers be trusted.
-QImage composeQuestionPictureAfresh(QSize size, const QString &questionText, const QString &answerText, qint32 a,
-                                    qint32 b, quint8 e, bool showCover);
+QImage composeQuestionPictureAfresh(QSize size, const QuestionScene &scene);
 
 // Paints the question picture into an image its caller keeps, as composeQuestionPicture makes it. While the image
 // holds what the last call painted and only the answer changes, as at each key press, only the answer line is
@@ -24,22 +35,12 @@ class QuestionPicturePainter
 {
 public:
     // Returns the part of the picture that changed: empty when nothing did.
-    QRect paint(QImage &picture, QSize size, const QString &questionText, const QString &answerText, qint32 a,
-                qint32 b, quint8 e, bool showCover);
+    QRect paint(QImage &picture, QSize size, const QuestionScene &scene);
 
 private:
-    struct Scene
-    {
-        QSize size;
-        QString questionText;
-        qint32 a = 0;
-        qint32 b = 0;
-        quint8 e = 0;
-        bool showCover = false;
-        bool operator==(const Scene &) const = default;
-    };
-
-    Scene m_scene;
+    // What the kept copy shows: the scene with its answer left out.
+    QSize m_size;
+    QuestionScene m_allButAnswerScene;
     QImage m_allButAnswer;
     QString m_answerText;
     QRect m_answerArea;

@@ -37,6 +37,11 @@ namespace {
 // The group box draws a 2-pixel frame; its children are placed from the corner inside it.
 constexpr QPoint groupBoxClient(2, 2);
 
+QRect inGroup(int left, int top, int width, int height)
+{
+    return QRect(QPoint(left, top) + groupBoxClient, QSize(width, height));
+}
+
 QFont namedFont(const QString &family, int pixelHeight, bool bold = false)
 {
     QFont font(family);
@@ -160,10 +165,33 @@ TForm1::TForm1(QWidget *parent)
 
 TForm1::~TForm1() = default;
 
+// Widgets made later lie above their earlier siblings: the end panel over the play area, the selection panel over
+// both, so the order of the build steps is part of what the pupil sees.
 void TForm1::buildComponents()
 {
     setTextColour(this, formColor(0x0000FF));
+    buildGroupBox();
+    buildPlayArea();
+    buildGaugePanel();
+    buildEndPanel();
+    buildSelectionPanel();
 
+    // Tab goes through the selection panel's controls, then the end panel's, then the gauge panel's; Qt
+    // orders only widgets that take the focus, so the chain runs through the controls, not the panels.
+    const std::array<QWidget *, 10> tabOrder{ComboBox1, BitBtn1, Button5, ListBox1, ListBox2,
+                                             Edit2,     BitBtn2, BitBtn3, BitBtn4,  BitBtn5};
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    BitBtn5->installEventFilter(this);
+    ComboBox1->lineEdit()->installEventFilter(this);
+    Entree->setFocus();
+
+    buildTimers();
+}
+
+void TForm1::buildGroupBox()
+{
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setBackground(client, formColor(0xFFAEF9));
@@ -179,11 +207,10 @@ void TForm1::buildComponents()
     GroupBox1->setFixedSize(952, 575);
     setBackground(GroupBox1, formColor(0x800000));
     layout->addWidget(GroupBox1, 0, 0, Qt::AlignCenter);
+}
 
-    const auto inGroup = [](int left, int top, int width, int height) {
-        return QRect(QPoint(left, top) + groupBoxClient, QSize(width, height));
-    };
-
+void TForm1::buildPlayArea()
+{
     Shape2 = make<Shape>(GroupBox1, "Shape2", inGroup(0, 0, 948, 571), formColor(0xF64E04), Qt::black, 1);
     Shape1 = make<Shape>(GroupBox1, "Shape1", inGroup(16, 32, 921, 387), Qt::white, formColor(0x800000), 3);
 
@@ -205,7 +232,10 @@ void TForm1::buildComponents()
     Label2->setFont(namedFont(QStringLiteral("Ubuntu"), 19, true));
     setTextColour(Label2, formColor(0x1F012D));
     Label2->setCaption(QStringLiteral("Nom"));
+}
 
+void TForm1::buildGaugePanel()
+{
     Panel2 = make<Panel>(GroupBox1, "Panel2", inGroup(344, 447, 603, 104));
     Panel2->setFrameStyle(QFrame::NoFrame);
     setBackground(Panel2, formColor(0xF64E04));
@@ -217,7 +247,10 @@ void TForm1::buildComponents()
     BitBtn5 = makeButton(Panel2, "BitBtn5", QRect(11, 24, 146, 49), QStringLiteral("Vérifier"),
                          namedFont(QStringLiteral("UnBatang"), 29, true), formColor(0xFF00FF));
     BitBtn5->setEnabled(false);
+}
 
+void TForm1::buildEndPanel()
+{
     Fini = make<Panel>(GroupBox1, "Fini", inGroup(226, 3, 434, 566));
     setBackground(Fini, formColor(0x00AA30));
     Fini->hide();
@@ -233,7 +266,10 @@ void TForm1::buildComponents()
     setPlainFace(BitBtn3, formColor(0xF6F7C6));
     BitBtn4 = makeButton(Fini, "BitBtn4", QRect(105, 486, 187, 37), QStringLiteral("Quitter"),
                          namedFont(QStringLiteral("Ubuntu"), 20), Qt::black);
+}
 
+void TForm1::buildSelectionPanel()
+{
     Entree = make<Panel>(GroupBox1, "Entree", inGroup(1, 0, 946, 570));
     setBackground(Entree, formColor(0xFFDDDD));
     Entree->setFocusPolicy(Qt::StrongFocus);
@@ -274,18 +310,10 @@ void TForm1::buildComponents()
     Edit2->setFont(namedFont(QStringLiteral("UnBatang"), 19));
     setColour(Edit2, {QPalette::Text}, QApplication::palette().color(QPalette::Text));
     Edit2->installEventFilter(this);
+}
 
-    // Tab goes through the selection panel's controls, then the end panel's, then the gauge panel's; Qt
-    // orders only widgets that take the focus, so the chain runs through the controls, not the panels.
-    const std::array<QWidget *, 10> tabOrder{ComboBox1, BitBtn1, Button5, ListBox1, ListBox2,
-                                             Edit2,     BitBtn2, BitBtn3, BitBtn4,  BitBtn5};
-    for (std::size_t i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
-
-    BitBtn5->installEventFilter(this);
-    ComboBox1->lineEdit()->installEventFilter(this);
-    Entree->setFocus();
-
+void TForm1::buildTimers()
+{
     // The game clock and the pause are lengths the pupil is promised; Qt's coarse timers would shift each tick
     // by up to 5 %. Timer1 only stirs the draw, so it may drift.
     Timer1 = makeTimer(this, "Timer1", 456, Qt::CoarseTimer);

@@ -31,6 +31,44 @@ class QMenuBar;
 class QPushButton;
 class QTimer;
 
+// The components, panel by panel (each one's objectName is its member's name):
+//   MainMenu1     the menu bar: MenuItem3 "Fichier" and MenuItem1 "Information"
+//   MenuItem3     menu "Fichier": MenuItem5, MenuItem6, MenuItem7, MenuItem4
+//   MenuItem5     "Niveau précédent": from level 2 on, saves, goes down one level and sets up a game
+//   MenuItem6     "Changer de joueur": ends the game, saves, back to the selection panel
+//   MenuItem7     submenu "Affichage": MenuItem9, MenuItem8
+//   MenuItem9     "Normal": the window back to its size and place at start
+//   MenuItem8     "Plein écran": the window over the whole screen
+//   MenuItem4     "Quitter" in "Fichier": saves and ends the program
+//   MenuItem1     menu "Information": MenuItem2
+//   MenuItem2     "A propos ...": who made the program
+//   GroupBox1     the maroon frame below the menu bar that holds every panel
+//   Shape2        play area: its orange ground
+//   Shape1        play area: the white, maroon-edged field around the question picture
+//   Label1        play area: the instruction above the picture, "Trouve le résultat de la soustraction, ..."
+//   Image1        play area: the question picture (a Surface)
+//   Commencer     play area: the start picture; a click starts the game
+//   Label2        play area: "Nom", then who plays at which level
+//   Panel2        gauge panel: the orange strip under the picture
+//   BitBtn5       gauge panel: "Vérifier", checks the answer; it takes the answer keys during a game
+//   gauge         gauge panel: the game clock's gauge and the score (a Surface)
+//   Fini          end panel: green, shown when a game ends
+//   Label4        end panel: the result, "Bravo !" or "Pas assez de points.", and the level
+//   BitBtn2       end panel: "Continuer", the next game
+//   BitBtn3       end panel: "Autre joueur", back to the selection panel
+//   BitBtn4       end panel: "Quitter", ends the program
+//   Entree        selection panel: pink, over the play area until a game is set up
+//   Image5        selection panel: the logo
+//   Edit2         selection panel: the new pupil's name, "Inscrire nouveau joueur ici."; a double click empties it
+//   Button5       selection panel: "Inscrire", makes the pupil's file and loads it
+//   ComboBox1     selection panel: the pupils, "Qui joue ?"; a name chosen or typed loads its file
+//   BitBtn1       selection panel: "Jouer", sets up a game for the loaded pupil
+//   ListBox1      selection panel: the loaded pupil's file, line by line (a HistoryList)
+//   ListBox2      selection panel, hidden: the names of the player folder's subfolders
+//   Label5        selection panel: the number of levels and the points to pass one
+//   Timer1        456 ms: stirs the question draw
+//   Timer2        the game clock: one tick of the gauge
+//   Timer3        250 ms: the pause after a right answer
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -138,6 +176,12 @@ protected:
 
 private:
     void buildComponents();
+    void buildGroupBox();
+    void buildPlayArea();
+    void buildGaugePanel();
+    void buildEndPanel();
+    void buildSelectionPanel();
+    void buildTimers();
     void buildMenu();
     void connectEvents();
     template <typename Sender, typename Signal>

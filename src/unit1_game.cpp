@@ -76,9 +76,8 @@ void TForm1::Timer1Timer()
 void TForm1::dessinerSoustraction(const QString &questionText, const QString &answerText, qint32 a, qint32 b,
                                   quint8 e)
 {
-    Image1->changePicture([&](QImage &picture) {
-        return m_questionPainter.paint(picture, Image1->size(), questionText, answerText, a, b, e, state.showCover);
-    });
+    const QuestionScene scene{questionText, answerText, a, b, e, state.showCover};
+    Image1->changePicture([&](QImage &picture) { return m_questionPainter.paint(picture, Image1->size(), scene); });
 }
 
 // Each drawing paints the whole gauge afresh: nothing of the last one needs keeping.

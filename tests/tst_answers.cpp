@@ -66,8 +66,9 @@ public:
     // The question picture of the current state, as the drawing makes it.
     QImage questionPicture() const
     {
-        return composeQuestionPicture(window->Image1->size(), state.questionText, state.answerText, state.minuend,
-                                      state.subtrahend, quint8(state.veilErase), state.showCover);
+        return composeQuestionPicture(window->Image1->size(), {state.questionText, state.answerText, state.minuend,
+                                                               state.subtrahend, quint8(state.veilErase),
+                                                               state.showCover});
     }
 
     // The gauge as the score display draws it.

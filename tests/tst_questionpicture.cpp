@@ -51,26 +51,16 @@ QString describe(QRgb actual, const Mix &expected)
         .arg(expected.blue, 0, 'f', 1);
 }
 
-struct Question
+QImage compose(const QuestionScene &q, QSize size = pictureSize)
 {
-    QString questionText;
-    QString answerText;
-    qint32 a = 0;
-    qint32 b = 0;
-    quint8 e = 88;
-    bool showCover = true;
-};
-
-QImage compose(const Question &q, QSize size = pictureSize)
-{
-    return composeQuestionPicture(size, q.questionText, q.answerText, q.a, q.b, q.e, q.showCover);
+    return composeQuestionPicture(size, q);
 }
 
 // The layers as the pictures give them, straight alpha, laid by hand: the model the picture is checked against.
 class LayerModel
 {
 public:
-    explicit LayerModel(const Question &q) : m_q(q)
+    explicit LayerModel(const QuestionScene &q) : m_q(q)
     {
         m_cover = QImage(QStringLiteral(":/cache"))
                       .scaled(608, 130, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
@@ -103,7 +93,7 @@ public:
     }
 
 private:
-    Question m_q;
+    QuestionScene m_q;
     QImage m_bar{QStringLiteral(":/bar0")};
     QImage m_token = QImage(QStringLiteral(":/jeton")).convertToFormat(QImage::Format_ARGB32);
     QImage m_cover;
@@ -191,7 +181,7 @@ bool allAround(const QImage &image, QPoint at, Test test)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Question)
+Q_DECLARE_METATYPE(QuestionScene)
 
 class QuestionPictureTest : public QObject
 {
@@ -337,22 +327,22 @@ void QuestionPictureTest::veilKeepsItsFrame()
 
 void QuestionPictureTest::layersMixSourceOver_data()
 {
-    QTest::addColumn<Question>("question");
-    QTest::newRow("before any question") << Question{{}, {}, 0, 0, 88, true};
-    QTest::newRow("5-1 posed, cover right of the veil") << Question{{}, {}, 5, 1, 70, true};
-    QTest::newRow("6-2 posed, cover left of the veil") << Question{{}, {}, 6, 2, 70, true};
-    QTest::newRow("3-2 display mode 2") << Question{{}, {}, 3, 2, 2, true};
-    QTest::newRow("7-3 wrong answer") << Question{{}, {}, 7, 3, 120, true};
-    QTest::newRow("9-9 right answer, first rule") << Question{{}, {}, 9, 9, 255, true};
-    QTest::newRow("10-10 right answer") << Question{{}, {}, 10, 10, 255, true};
-    QTest::newRow("10-1 cover to the picture's edge") << Question{{}, {}, 10, 1, 255, true};
-    QTest::newRow("8-3 display mode 12, no cover") << Question{{}, {}, 8, 3, 70, false};
+    QTest::addColumn<QuestionScene>("question");
+    QTest::newRow("before any question") << QuestionScene{{}, {}, 0, 0, 88, true};
+    QTest::newRow("5-1 posed, cover right of the veil") << QuestionScene{{}, {}, 5, 1, 70, true};
+    QTest::newRow("6-2 posed, cover left of the veil") << QuestionScene{{}, {}, 6, 2, 70, true};
+    QTest::newRow("3-2 display mode 2") << QuestionScene{{}, {}, 3, 2, 2, true};
+    QTest::newRow("7-3 wrong answer") << QuestionScene{{}, {}, 7, 3, 120, true};
+    QTest::newRow("9-9 right answer, first rule") << QuestionScene{{}, {}, 9, 9, 255, true};
+    QTest::newRow("10-10 right answer") << QuestionScene{{}, {}, 10, 10, 255, true};
+    QTest::newRow("10-1 cover to the picture's edge") << QuestionScene{{}, {}, 10, 1, 255, true};
+    QTest::newRow("8-3 display mode 12, no cover") << QuestionScene{{}, {}, 8, 3, 70, false};
 }
 
 // Every third pixel outside the two text lines matches the layers mixed by hand.
 void QuestionPictureTest::layersMixSourceOver()
 {
-    QFETCH(Question, question);
+    QFETCH(QuestionScene, question);
     const QImage picture = compose(question);
     QCOMPARE(picture.size(), pictureSize);
     const LayerModel model(question);
@@ -491,7 +481,7 @@ void QuestionPictureTest::longAnswerIsCutAtTheRightEdge()
 // Calls in the order a game makes them, sizes and values changing, each against a picture built afresh.
 void QuestionPictureTest::keptLayersGiveTheSamePixels()
 {
-    const std::vector<std::pair<QSize, Question>> calls{
+    const std::vector<std::pair<QSize, QuestionScene>> calls{
         {pictureSize, {{}, {}, 0, 0, 88, true}},
         {pictureSize, {QStringLiteral("6 - 2"), {}, 6, 2, 70, true}},
         {pictureSize, {QStringLiteral("6 - 2"), QStringLiteral("4"), 6, 2, 70, true}},
@@ -505,9 +495,8 @@ void QuestionPictureTest::keptLayersGiveTheSamePixels()
         {QSize(120, 100), {QStringLiteral("8 - 3"), QStringLiteral("5"), 8, 3, 70, true}},
     };
     for (const auto &[size, q] : calls) {
-        const QImage kept = composeQuestionPicture(size, q.questionText, q.answerText, q.a, q.b, q.e, q.showCover);
-        const QImage afresh =
-            composeQuestionPictureAfresh(size, q.questionText, q.answerText, q.a, q.b, q.e, q.showCover);
+        const QImage kept = composeQuestionPicture(size, q);
+        const QImage afresh = composeQuestionPictureAfresh(size, q);
         QCOMPARE(kept.size(), size);
         QVERIFY2(kept == afresh, qPrintable(QStringLiteral("%1 - %2, e %3").arg(q.a).arg(q.b).arg(q.e)));
     }
@@ -517,7 +506,7 @@ void QuestionPictureTest::keptLayersGiveTheSamePixels()
 // labels in the same face at their own sizes.
 void QuestionPictureTest::samePictureWhateverWasDrawnBefore()
 {
-    const Question posed{QStringLiteral("10 - 3"), QStringLiteral("7"), 10, 3, 120, true};
+    const QuestionScene posed{QStringLiteral("10 - 3"), QStringLiteral("7"), 10, 3, 120, true};
     const QImage first = compose(posed);
     QImage label(400, 40, QImage::Format_ARGB32_Premultiplied);
     QFont labelFont(QStringLiteral("Ubuntu"), 19);
@@ -536,13 +525,14 @@ void QuestionPictureTest::samePictureWhateverWasDrawnBefore()
 
 void QuestionPictureTest::textLinesHaveTheirColoursAndShadow_data()
 {
-    QTest::addColumn<Question>("question");
-    QTest::newRow("before any question") << Question{{}, {}, 0, 0, 88, true};
+    QTest::addColumn<QuestionScene>("question");
+    QTest::newRow("before any question") << QuestionScene{{}, {}, 0, 0, 88, true};
     QTest::newRow("10-3 answered wrong, over the cover")
-        << Question{QStringLiteral("10 - 3"), QStringLiteral("4"), 10, 3, 120, true};
+        << QuestionScene{QStringLiteral("10 - 3"), QStringLiteral("4"), 10, 3, 120, true};
     QTest::newRow("6-2 posed in display mode 2")
-        << Question{QStringLiteral("6 - 2"), QStringLiteral("48"), 6, 2, 2, true};
-    QTest::newRow("9-9 answered right") << Question{QStringLiteral("9 - 9"), QStringLiteral("0"), 9, 9, 255, true};
+        << QuestionScene{QStringLiteral("6 - 2"), QStringLiteral("48"), 6, 2, 2, true};
+    QTest::newRow("9-9 answered right")
+        << QuestionScene{QStringLiteral("9 - 9"), QStringLiteral("0"), 9, 9, 255, true};
 }
 
 // A game's calls in order, each against a picture built afresh; what lies outside the part a call reports as
@@ -554,7 +544,7 @@ void QuestionPictureTest::painterRedrawsOnlyWhatChanged()
     {
         const char *what;
         QSize size;
-        Question q;
+        QuestionScene q;
         Part changed;
     };
     const QString posed = QStringLiteral("9 - 4");
@@ -579,12 +569,9 @@ void QuestionPictureTest::painterRedrawsOnlyWhatChanged()
     QImage picture;
     for (const Call &call : calls) {
         const QImage before = picture.copy();
-        const Question &q = call.q;
-        const QRect changed =
-            painter.paint(picture, call.size, q.questionText, q.answerText, q.a, q.b, q.e, q.showCover);
-        QVERIFY2(picture == composeQuestionPictureAfresh(call.size, q.questionText, q.answerText, q.a, q.b, q.e,
-                                                         q.showCover),
-                 call.what);
+        const QuestionScene &q = call.q;
+        const QRect changed = painter.paint(picture, call.size, q);
+        QVERIFY2(picture == composeQuestionPictureAfresh(call.size, q), call.what);
         switch (call.changed) {
         case Part::Whole:
             QVERIFY2(changed == picture.rect(), call.what);
@@ -610,7 +597,7 @@ void QuestionPictureTest::painterRedrawsOnlyWhatChanged()
 // beneath at 88/255.
 void QuestionPictureTest::textLinesHaveTheirColoursAndShadow()
 {
-    QFETCH(Question, question);
+    QFETCH(QuestionScene, question);
     const QImage picture = compose(question);
     const LayerModel layers(question);
     for (const auto &[line, text] : {std::pair{questionLineModel, question.questionText},

@@ -59,8 +59,8 @@ void SurfacesTest::windowKeepsThePictureAcrossRepaints()
     auto window = createWindow();
     window->state.showCover = true;
     window->dessinerSoustraction(QStringLiteral("9 - 4"), QStringLiteral("5"), 9, 4, 120);
-    const QImage expected =
-        composeQuestionPicture(window->Image1->size(), QStringLiteral("9 - 4"), QStringLiteral("5"), 9, 4, 120, true);
+    const QImage expected = composeQuestionPicture(window->Image1->size(),
+                                                   {QStringLiteral("9 - 4"), QStringLiteral("5"), 9, 4, 120, true});
     QCOMPARE(window->Image1->picture(), expected);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -117,7 +117,7 @@ void SurfacesTest::keyRepaintsOnlyTheAnswerLine()
         const QImage shown = onScreen(window->Image1);
         const QString typed = window->state.answerText;
         QCOMPARE(shown,
-                 composeQuestionPicture(window->Image1->size(), QStringLiteral("8 - 3"), typed, 8, 3, 70, true));
+                 composeQuestionPicture(window->Image1->size(), {QStringLiteral("8 - 3"), typed, 8, 3, 70, true}));
         for (const auto &[name, area] : spy.paints) {
             QCOMPARE(name, QStringLiteral("Image1"));
             QVERIFY2(area.top() > 100 && area.bottom() < 250, qPrintable(typed));
