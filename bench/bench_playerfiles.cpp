@@ -38,7 +38,7 @@ class ChoosingWindow
 public:
     explicit ChoosingWindow(const QByteArray &bytes, qint64 sparseSize = 0)
     {
-        const QString folder = m_workDir.path() + QStringLiteral("/Eleves/TRLN1/");
+        const QString folder = m_workDir.playerFolder();
         QDir().mkpath(folder);
         QFile file(folder + pupil);
         if (file.open(QIODevice::WriteOnly))
@@ -67,7 +67,7 @@ private:
     TemporaryWorkDir m_workDir; // made before the window, which lists its player folder at once
 
 public:
-    std::optional<TForm1> window;
+    std::optional<TestForm1> window;
 };
 
 // Chooses the pupil again and again; the rows that the list showed are counted.

@@ -2,6 +2,7 @@
 // then the hidden list; each error box shown meanwhile is answered OK and printed on a line of its own after
 // "!! ", its advice left out. For tests that need the program run by another user.
 
+#include "testsupport.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ int main(int argc, char *argv[])
         }
     });
     answer.start();
-    const TForm1 window;
+    const TestForm1 window;
     for (int index = 0; index < window.ComboBox1->count(); ++index)
         printLine(window.ComboBox1->itemText(index));
     printLine(QStringLiteral("--"));

@@ -31,12 +31,12 @@ void MessageBoxWatcher::poll()
         box->reject();
 }
 
-std::unique_ptr<TForm1> createWindow()
+std::unique_ptr<TestForm1> createWindow()
 {
-    return std::make_unique<TForm1>();
+    return std::make_unique<TestForm1>();
 }
 
-std::unique_ptr<TForm1> createShownWindow()
+std::unique_ptr<TestForm1> createShownWindow()
 {
     auto window = createWindow();
     window->show();

@@ -61,7 +61,7 @@ void preparePlayerFolder(const TemporaryWorkDir &dir, const QStringList &files, 
         writeBytes(dir.playerFolder() + file, playedFile);
 }
 
-std::unique_ptr<TForm1> activeSelectionScreen()
+std::unique_ptr<TestForm1> activeSelectionScreen()
 {
     auto window = createWindow();
     window->show();
@@ -71,7 +71,7 @@ std::unique_ptr<TForm1> activeSelectionScreen()
 }
 
 // Replaces the player list's text with the name, typed key by key over the selected old text.
-void typeInPlayerList(TForm1 &window, const QString &name)
+void typeInPlayerList(TestForm1 &window, const QString &name)
 {
     QLineEdit *field = window.ComboBox1->lineEdit();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -79,7 +79,7 @@ void typeInPlayerList(TForm1 &window, const QString &name)
 }
 
 // A refused registration of the untouched hint: it leaves "Qui joue ?" as the panel's caption.
-void refuseARegistration(TForm1 &window)
+void refuseARegistration(TestForm1 &window)
 {
     window.Edit2->setText(hint);
     QTest::mouseClick(window.Button5, Qt::LeftButton);
