@@ -5,9 +5,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QListWidget>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 MessageBoxWatcher::MessageBoxWatcher(QMessageBox::StandardButton answer) : m_answer(answer)
 {
@@ -75,4 +78,9 @@ QStringList itemTexts(const HistoryList *list)
 QStringList itemTexts(const QComboBox *list)
 {
     return rowTexts(list);
+}
+
+int colourDistance(const QColor &a, const QColor &b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }

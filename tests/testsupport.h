@@ -1,7 +1,7 @@
 #pragma once
 
 // What the window tests share besides the files: the window as the tests reach into it, a watcher that answers
-// the modal message boxes, list helpers and the window itself.
+// the modal message boxes, list helpers, a colour distance and the window itself.
 
 #include "testfiles.h"
 #include "unit1.h"
@@ -14,6 +14,7 @@
 #include <memory>
 
 class HistoryList;
+class QColor;
 class QComboBox;
 class QListWidget;
 
@@ -107,6 +108,9 @@ private:
 QStringList itemTexts(const QListWidget *list);
 QStringList itemTexts(const HistoryList *list);
 QStringList itemTexts(const QComboBox *list);
+
+// How far apart two colours are: the largest difference of one channel.
+int colourDistance(const QColor &a, const QColor &b);
 
 // A window as the program creates it, in the current working directory.
 std::unique_ptr<TestForm1> createWindow();

@@ -93,10 +93,7 @@ void addPlayer(const TemporaryWorkDir &dir, const QString &name, int level)
 std::unique_ptr<TestForm1> windowWithPlayer(const TemporaryWorkDir &dir, const QString &name, int level)
 {
     addPlayer(dir, name, level);
-    auto window = createWindow();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        qWarning("the window was not exposed");
+    auto window = createShownWindow();
     choosePlayer(*window, name);
     return window;
 }

@@ -71,11 +71,6 @@ QStringList childNames(const QWidget *parent)
     return names;
 }
 
-int colourDistance(const QColor &a, const QColor &b)
-{
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
-}
-
 int pixelsNear(const QImage &image, const QColor &colour, int tolerance)
 {
     int count = 0;

@@ -64,14 +64,6 @@ QStringList historyOf(int count)
     return history;
 }
 
-QStringList listNames(const QComboBox *list)
-{
-    QStringList names;
-    for (int row = 0; row < list->count(); ++row)
-        names.append(list->itemText(row));
-    return names;
-}
-
 // Sets the player list's text as the pupil would type it, without the change handler: the test decides what runs.
 void typeInList(TestForm1 &window, const QString &text)
 {
@@ -251,7 +243,7 @@ private slots:
         if (throughButton) {
             window.Edit2->setText(name);
             window.Button5Click();
-            QCOMPARE(listNames(window.ComboBox1), QStringList{name});
+            QCOMPARE(itemTexts(window.ComboBox1), QStringList{name});
             QCOMPARE(window.ComboBox1->currentText(), name);
         } else {
             window.inscrit(name, QStringLiteral("1"), playerfile::playerFolder);
@@ -917,7 +909,7 @@ private slots:
                  qPrintable(message));
         QVERIFY2(message.endsWith(QStringLiteral(" : ") + reason), qPrintable(message));
         QCOMPARE(snapshot(program.folder()), before);
-        QCOMPARE(listNames(window.ComboBox1), QStringList{QStringLiteral("Anna")});
+        QCOMPARE(itemTexts(window.ComboBox1), QStringList{QStringLiteral("Anna")});
         QCOMPARE(window.state.playerName, QStringLiteral("Anna"));
         QCOMPARE(window.ListBox1->count(), 3);
     }

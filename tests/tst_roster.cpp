@@ -61,15 +61,6 @@ void preparePlayerFolder(const TemporaryWorkDir &dir, const QStringList &files, 
         writeBytes(dir.playerFolder() + file, playedFile);
 }
 
-std::unique_ptr<TestForm1> activeSelectionScreen()
-{
-    auto window = createWindow();
-    window->show();
-    if (!QTest::qWaitForWindowActive(window.get()))
-        qWarning("the window did not become active");
-    return window;
-}
-
 // Replaces the player list's text with the name, typed key by key over the selected old text.
 void typeInPlayerList(TestForm1 &window, const QString &name)
 {
@@ -216,7 +207,8 @@ void RosterTest::registeredNameTakesItsSortedPlace()
     TemporaryWorkDir dir;
     preparePlayerFolder(dir, {QStringLiteral("Carl"), QStringLiteral("Émile"), QStringLiteral("bob")},
                         {QStringLiteral("Photos")});
-    auto window = activeSelectionScreen();
+    const auto window = createShownWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QTest::mouseDClick(window->Edit2, Qt::LeftButton);
     QTest::keyClicks(window->Edit2, QStringLiteral("Dora"));
 
@@ -265,7 +257,8 @@ void RosterTest::doubleClickEmptiesTheField()
     QFETCH(bool, withPresses);
 
     TemporaryWorkDir dir;
-    auto window = activeSelectionScreen();
+    const auto window = createShownWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
     window->Edit2->setText(text);
     window->ComboBox1->setFocus();
 
