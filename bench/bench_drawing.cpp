@@ -83,7 +83,7 @@ private:
     TemporaryWorkDir m_workDir; // made before the window, which makes its player folder at once
 
 public:
-    TForm1 window;
+    TestForm1 window;
 };
 
 // The road of one key: the key event through the check button's filter, the picture drawn, and Qt's repaint of

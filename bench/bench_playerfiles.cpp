@@ -8,11 +8,8 @@
 #include "unit1.h"
 #include "widgets.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
-#include <QMessageBox>
-#include <QTimer>
 #include <optional>
 
 namespace {
@@ -38,7 +35,7 @@ class ChoosingWindow
 public:
     explicit ChoosingWindow(const QByteArray &bytes, qint64 sparseSize = 0)
     {
-        const QString folder = m_workDir.path() + QStringLiteral("/Eleves/TRLN1/");
+        const QString folder = m_workDir.playerFolder();
         QDir().mkpath(folder);
         QFile file(folder + pupil);
         if (file.open(QIODevice::WriteOnly))
@@ -67,7 +64,7 @@ private:
     TemporaryWorkDir m_workDir; // made before the window, which lists its player folder at once
 
 public:
-    std::optional<TForm1> window;
+    std::optional<TestForm1> window;
 };
 
 // Chooses the pupil again and again; the rows that the list showed are counted.
@@ -104,18 +101,9 @@ BENCHMARK(BM_ChooseLongLine)->Arg(10)->ArgNames({"MiB"})->Unit(benchmark::kMilli
 void BM_RefuseHugeFile(benchmark::State &state)
 {
     ChoosingWindow choosing(header() + games(10), state.range(0) << 20);
-    int boxes = 0;
-    QTimer answer;
-    answer.setInterval(0);
-    QObject::connect(&answer, &QTimer::timeout, [&boxes] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && box->isVisible()) {
-            ++boxes;
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    answer.start();
+    MessageBoxWatcher watcher;
     chooseRepeatedly(state, choosing);
-    state.counters["boxes"] = double(boxes);
+    state.counters["boxes"] = double(watcher.texts().size());
 }
 BENCHMARK(BM_RefuseHugeFile)->Arg(200)->ArgNames({"MiB"})->Unit(benchmark::kMillisecond);
 

@@ -1,28 +1,11 @@
 #pragma once
 
-// What the benchmarks share: a working directory of their own, and Qt's pending work done.
+// What the benchmarks share besides the tests' window and working directory: Qt's pending work done, and main.
+
+#include "testsupport.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QString>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-// A new empty folder made the working directory while it lives, so that the window makes its player folder there.
-class TemporaryWorkDir
-{
-public:
-    TemporaryWorkDir() { QDir::setCurrent(m_dir.path()); }
-    ~TemporaryWorkDir() { QDir::setCurrent(m_previous); }
-    TemporaryWorkDir(const TemporaryWorkDir &) = delete;
-    TemporaryWorkDir &operator=(const TemporaryWorkDir &) = delete;
-
-    QString path() const { return m_dir.path(); }
-
-private:
-    QString m_previous = QDir::currentPath();
-    QTemporaryDir m_dir;
-};
 
 // Lets Qt deliver what is posted and paint what is due into the backing store.
 inline void settle()

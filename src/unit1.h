@@ -72,6 +72,8 @@ class QTimer;
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
+    // The tests' one way in: their subclass re-exports the components, state and procedures they drive.
+    friend class TestForm1;
 
 public:
     explicit TForm1(QWidget *parent = nullptr);
@@ -80,6 +82,7 @@ public:
     // Places the window, centred, before it is first shown.
     void setVisible(bool visible) override;
 
+private:
     GameState state;
     std::mt19937 random;
 

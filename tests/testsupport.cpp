@@ -5,9 +5,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QListWidget>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 MessageBoxWatcher::MessageBoxWatcher(QMessageBox::StandardButton answer) : m_answer(answer)
 {
@@ -31,12 +34,12 @@ void MessageBoxWatcher::poll()
         box->reject();
 }
 
-std::unique_ptr<TForm1> createWindow()
+std::unique_ptr<TestForm1> createWindow()
 {
-    return std::make_unique<TForm1>();
+    return std::make_unique<TestForm1>();
 }
 
-std::unique_ptr<TForm1> createShownWindow()
+std::unique_ptr<TestForm1> createShownWindow()
 {
     auto window = createWindow();
     window->show();
@@ -75,4 +78,9 @@ QStringList itemTexts(const HistoryList *list)
 QStringList itemTexts(const QComboBox *list)
 {
     return rowTexts(list);
+}
+
+int colourDistance(const QColor &a, const QColor &b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }

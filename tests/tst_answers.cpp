@@ -75,7 +75,7 @@ public:
     QImage scoreShown() const { return scorePicture(window->gauge->size(), state.score, state.elapsedTicks); }
 
     TemporaryWorkDir dir;
-    std::unique_ptr<TForm1> window = createWindow();
+    std::unique_ptr<TestForm1> window = createWindow();
     GameState &state = window->state;
 };
 

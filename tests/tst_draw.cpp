@@ -14,7 +14,7 @@ namespace {
 constexpr qint32 largest = std::numeric_limits<qint32>::max();
 
 // A fresh program with a generator of fixed seed, a game set up at the level.
-std::unique_ptr<TForm1> windowAtLevel(int level)
+std::unique_ptr<TestForm1> windowAtLevel(int level)
 {
     auto window = createWindow();
     window->random.seed(drawSeed);

@@ -35,7 +35,7 @@ void prepare(const TemporaryWorkDir &dir, Failure failure)
     }
 }
 
-void provoke(TForm1 &window, Failure failure)
+void provoke(TestForm1 &window, Failure failure)
 {
     if (failure == Failure::RegisterWithoutFolder) {
         QTest::mouseDClick(window.Edit2, Qt::LeftButton);
@@ -54,7 +54,7 @@ struct FailingWindow
 
 public:
     TemporaryWorkDir dir;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<TestForm1> window;
     int aborted = 0;
 
     explicit FailingWindow(Failure failure)
@@ -109,7 +109,7 @@ private slots:
         QFETCH(Failure, failure);
         QFETCH(QString, start);
         FailingWindow failing(failure);
-        TForm1 *window = failing.window.get();
+        TestForm1 *window = failing.window.get();
         MessageBoxWatcher watcher;
         provoke(*window, failure);
         QCOMPARE(watcher.objectNames(), QStringList{QStringLiteral("errorBox")});

@@ -52,32 +52,32 @@ QStringList fileLines(const QString &path)
 }
 
 // What the gauge shows for these ticks and points.
-QImage gaugeAt(const TForm1 &window, qint32 ticks, qint32 points)
+QImage gaugeAt(const TestForm1 &window, qint32 ticks, qint32 points)
 {
     return scorePicture(window.gauge->size(), points, ticks);
 }
 
 // The pupil's name typed into the player list, which loads that pupil.
-void choosePlayer(TForm1 &window, const QString &name)
+void choosePlayer(TestForm1 &window, const QString &name)
 {
     window.ComboBox1->lineEdit()->clear();
     QTest::keyClicks(window.ComboBox1->lineEdit(), name);
 }
 
-void clickStart(TForm1 &window)
+void clickStart(TestForm1 &window)
 {
     QTest::mouseClick(window.Commencer, Qt::LeftButton);
 }
 
 // The clock's ticks up to the last one, with the given score standing from the first.
-void playTo99(TForm1 &window, qint32 score)
+void playTo99(TestForm1 &window, qint32 score)
 {
     window.state.score = score;
     for (int tick = 1; tick < gameLength; ++tick)
         window.Timer2Timer();
 }
 
-void playWholeGame(TForm1 &window, qint32 score)
+void playWholeGame(TestForm1 &window, qint32 score)
 {
     playTo99(window, score);
     window.Timer2Timer();
@@ -90,19 +90,16 @@ void addPlayer(const TemporaryWorkDir &dir, const QString &name, int level)
 }
 
 // A window on the selection screen with the pupil already loaded.
-std::unique_ptr<TForm1> windowWithPlayer(const TemporaryWorkDir &dir, const QString &name, int level)
+std::unique_ptr<TestForm1> windowWithPlayer(const TemporaryWorkDir &dir, const QString &name, int level)
 {
     addPlayer(dir, name, level);
-    auto window = createWindow();
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        qWarning("the window was not exposed");
+    auto window = createShownWindow();
     choosePlayer(*window, name);
     return window;
 }
 
 // "Jouer" and then the start picture: the pupil's game is on the clock.
-void startGame(TForm1 &window)
+void startGame(TestForm1 &window)
 {
     QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
     clickStart(window);

@@ -14,7 +14,7 @@
 namespace {
 
 // A fresh program whose chosen pupil is Anna, at the given level.
-std::unique_ptr<TForm1> windowAtLevel(int level)
+std::unique_ptr<TestForm1> windowAtLevel(int level)
 {
     auto window = createWindow();
     window->state.playerName = QStringLiteral("Anna");

@@ -24,7 +24,7 @@ namespace {
 // panel over the play area.
 enum class Screen { Selection, Play, End };
 
-std::unique_ptr<TForm1> shownWindow(Screen screen = Screen::Selection)
+std::unique_ptr<TestForm1> shownWindow(Screen screen = Screen::Selection)
 {
     auto window = createShownWindow();
     if (screen != Screen::Selection)
@@ -34,10 +34,10 @@ std::unique_ptr<TForm1> shownWindow(Screen screen = Screen::Selection)
     return window;
 }
 
-QWidget *component(const TForm1 &window, const QString &name)
+QWidget *component(const TestForm1 &window, const QString &name)
 {
     if (name == window.objectName())
-        return const_cast<TForm1 *>(&window);
+        return const_cast<TestForm1 *>(&window);
     auto *widget = window.findChild<QWidget *>(name);
     if (!widget)
         qFatal("no component %s", qPrintable(name));
@@ -69,11 +69,6 @@ QStringList childNames(const QWidget *parent)
         if (!child->objectName().isEmpty() && !child->isWindow())
             names.append(child->objectName());
     return names;
-}
-
-int colourDistance(const QColor &a, const QColor &b)
-{
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
 int pixelsNear(const QImage &image, const QColor &colour, int tolerance)

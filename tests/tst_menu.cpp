@@ -72,7 +72,7 @@ struct View
     }
 };
 
-QString viewOf(const TForm1 &window)
+QString viewOf(const TestForm1 &window)
 {
     return View{window.Entree->isVisibleTo(&window),    window.Fini->isVisibleTo(&window),
                 window.Commencer->isVisibleTo(&window), window.Timer2->isActive(),
@@ -116,7 +116,7 @@ Q_DECLARE_METATYPE(Command)
 namespace {
 
 // The command as the pupil gives it: the menu item's action, or the request to close the window.
-void give(TForm1 &window, Command command)
+void give(TestForm1 &window, Command command)
 {
     switch (command) {
     case Command::PreviousLevel:
@@ -206,7 +206,7 @@ public:
 
     TemporaryWorkDir dir;
     MessageBoxWatcher boxes;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<TestForm1> window;
 
 private:
     static bool fail(const char *what)
@@ -441,7 +441,7 @@ void MenuTest::previousLevel()
 
     const std::unique_ptr<Session> session = startRow();
     QVERIFY(session);
-    TForm1 &window = *session->window;
+    TestForm1 &window = *session->window;
     checkOutcome(*session, [&window] { give(window, Command::PreviousLevel); });
     if (QTest::currentTestFailed())
         return;
@@ -457,7 +457,7 @@ void MenuTest::previousLevelLeavesAPauseRunningThatPosesAQuestion()
 {
     Session session(5);
     QVERIFY(session.reach(Screen::Pause, 2));
-    TForm1 &window = *session.window;
+    TestForm1 &window = *session.window;
     window.MenuItem5->trigger();
     QCOMPARE(viewOf(window), readyInPauseView);
     const auto recentBefore = window.state.recentRows;
@@ -482,7 +482,7 @@ void MenuTest::startPictureEndsAPauseLeftRunningByPreviousLevel()
 {
     Session session(5);
     QVERIFY(session.reach(Screen::Pause, 2));
-    TForm1 &window = *session.window;
+    TestForm1 &window = *session.window;
     window.MenuItem5->trigger();
     for (int tick = 0; tick < 3; ++tick)
         window.Timer3Timer();
@@ -547,7 +547,7 @@ void MenuTest::changePlayer()
 
     const std::unique_ptr<Session> session = startRow();
     QVERIFY(session);
-    TForm1 &window = *session->window;
+    TestForm1 &window = *session->window;
     const qint32 score = window.state.score;
     checkOutcome(*session, [&window] { give(window, Command::ChangePlayer); });
     if (QTest::currentTestFailed())
@@ -603,7 +603,7 @@ void MenuTest::shutDown()
 
     const std::unique_ptr<Session> session = startRow();
     QVERIFY(session);
-    TForm1 &window = *session->window;
+    TestForm1 &window = *session->window;
     const QSignalSpy terminated(&window, &TForm1::terminateRequested);
     checkOutcome(*session, [&window, command] { give(window, command); });
     if (QTest::currentTestFailed())
@@ -659,7 +659,7 @@ void MenuTest::failedSave()
 
     const std::unique_ptr<Session> session = startRow();
     QVERIFY(session);
-    TForm1 &window = *session->window;
+    TestForm1 &window = *session->window;
     const QSignalSpy terminated(&window, &TForm1::terminateRequested);
     const qint32 score = window.state.score;
     const int errorsBefore = session->errorBoxes();
@@ -704,7 +704,7 @@ void MenuTest::about()
 
     Session session(6);
     QVERIFY(session.reach(screen, points));
-    TForm1 &window = *session.window;
+    TestForm1 &window = *session.window;
     const auto snapshot = [&] {
         return QStringList{stateText(window.state), viewOf(window), QString::number(window.Timer2->interval()),
                            QString::number(window.Timer3->interval()), window.windowTitle(),

@@ -35,11 +35,6 @@ QColor averageColour(const QImage &image)
     return QColor(int(red / count), int(green / count), int(blue / count));
 }
 
-int colourDistance(const QColor &a, const QColor &b)
-{
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
-}
-
 } // namespace
 
 class PicturesTest : public QObject

@@ -35,7 +35,7 @@ ShownBox shownBox()
 }
 
 // The caption as the window system is given it.
-QString shownCaption(const TForm1 &window)
+QString shownCaption(const TestForm1 &window)
 {
     return window.windowHandle() ? window.windowHandle()->title() : QString();
 }

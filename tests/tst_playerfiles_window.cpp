@@ -37,7 +37,7 @@ const QString newLine = QStringLiteral("5-3-09 -> Niveau 4 : 12 points.");
 struct Program
 {
     TemporaryWorkDir dir;
-    std::unique_ptr<TForm1> window = createWindow();
+    std::unique_ptr<TestForm1> window = createWindow();
 
     QString folder() const { return dir.playerFolder(); }
     QString path(const QString &name) const { return dir.playerFolder() + name; }
@@ -64,29 +64,21 @@ QStringList historyOf(int count)
     return history;
 }
 
-QStringList listNames(const QComboBox *list)
-{
-    QStringList names;
-    for (int row = 0; row < list->count(); ++row)
-        names.append(list->itemText(row));
-    return names;
-}
-
 // Sets the player list's text as the pupil would type it, without the change handler: the test decides what runs.
-void typeInList(TForm1 &window, const QString &text)
+void typeInList(TestForm1 &window, const QString &text)
 {
     const QSignalBlocker quiet(window.ComboBox1);
     window.ComboBox1->setEditText(text);
 }
 
-void load(TForm1 &window, const QString &name)
+void load(TestForm1 &window, const QString &name)
 {
     typeInList(window, name);
     window.chargeinfos();
 }
 
 // "Jouer", then a game that ends with this score.
-void playGame(TForm1 &window, int score)
+void playGame(TestForm1 &window, int score)
 {
     window.BitBtn1Click();
     window.state.score = score;
@@ -247,11 +239,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, throughButton);
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         if (throughButton) {
             window.Edit2->setText(name);
             window.Button5Click();
-            QCOMPARE(listNames(window.ComboBox1), QStringList{name});
+            QCOMPARE(itemTexts(window.ComboBox1), QStringList{name});
             QCOMPARE(window.ComboBox1->currentText(), name);
         } else {
             window.inscrit(name, QStringLiteral("1"), playerfile::playerFolder);
@@ -271,7 +263,7 @@ private slots:
     void saveRewritesTheWholeFile()
     {
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         const QStringList old{QStringLiteral("5-3-09 -> Niveau 3 : 12 points."),
                               QStringLiteral("14-11-11 -> Niveau 4 : 15 points.")};
         writeBytes(program.path(QStringLiteral("Anna")), fileOf(playerLines(4, old)));
@@ -293,7 +285,7 @@ private slots:
     void twoWindowsSaveTheSamePupil()
     {
         Program program;
-        TForm1 &first = *program.window;
+        TestForm1 &first = *program.window;
         const auto second = createWindow();
         const QString path = program.path(QStringLiteral("Anna"));
         writeBytes(path, fileOf(playerLines(3, historyOf(2))));
@@ -344,7 +336,7 @@ private slots:
         QFETCH(QByteArray, edited);
         QFETCH(QByteArray, saved);
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         const QString path = program.path(QStringLiteral("Anna"));
         writeBytes(path, fileOf(playerLines(3, historyOf(2))));
         load(window, QStringLiteral("Anna"));
@@ -381,7 +373,7 @@ private slots:
         QFETCH(QString, nameGiven);
         QFETCH(bool, savedBefore);
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         writeBytes(program.path(QStringLiteral("Anna")), fileOf(playerLines(3, historyOf(2))));
         load(window, QStringLiteral("Anna"));
         playGame(window, score);
@@ -408,7 +400,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, saved);
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         window.Edit2->setText(name);
         window.Button5Click();
         playGame(window, 12);
@@ -431,7 +423,7 @@ private slots:
     void twoLineFileGainsItsThirdLine()
     {
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         const QString path = program.path(QStringLiteral("Anna"));
         writeBytes(path, QByteArrayLiteral("Ton niveau :\n2\n"));
         load(window, QStringLiteral("Anna"));
@@ -460,7 +452,7 @@ private slots:
         QFETCH(QByteArray, lineEnd);
         QFETCH(bool, lastEnded);
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         const QStringList lines = playerLines(3, historyOf(2));
         QByteArray bytes = fileOf(lines).replace("\n", lineEnd);
         if (!lastEnded)
@@ -510,7 +502,7 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(int, level);
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         writeBytes(program.path(QStringLiteral("Bob")), fileOf(playerLines(5, {})));
         writeBytes(program.path(QStringLiteral("Zoe")), bytes);
         load(window, QStringLiteral("Bob"));
@@ -538,7 +530,7 @@ private slots:
     void failedLoadLeavesJouerDisabled()
     {
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         writeBytes(program.path(QStringLiteral("Zoe")), QByteArrayLiteral("Ton niveau :\nabc\n"));
         QVERIFY(!errorOf([&window] { load(window, QStringLiteral("Zoe")); }).isNull());
         QVERIFY(!window.BitBtn1->isEnabled());
@@ -550,7 +542,7 @@ private slots:
     void failedLoadShowsTheErrorBox()
     {
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         writeBytes(program.path(QStringLiteral("Zoe")), QByteArrayLiteral("Ton niveau :\nabc\n"));
         MessageBoxWatcher watcher;
         window.ComboBox1->setEditText(QStringLiteral("Zoe"));
@@ -567,7 +559,7 @@ private slots:
     void failedLoadIsNeverRewritten()
     {
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         const QByteArray anna = fileOf(playerLines(3, historyOf(2)));
         const QByteArray damaged = QByteArrayLiteral("Ton niveau :\nsept\nTes r\xc3\xa9sultats :\n") +
                                    fileOf(historyOf(5));
@@ -592,7 +584,7 @@ private slots:
     void writtenSaveWhoseReloadFailsCountsAsDone()
     {
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         const QByteArray damaged = QByteArrayLiteral("Ton niveau :\n\nTes r\xc3\xa9sultats :\n");
         writeBytes(program.path(QStringLiteral("Anna")), fileOf(playerLines(3, historyOf(2))));
         writeBytes(program.path(QStringLiteral("Zoe")), damaged);
@@ -624,7 +616,7 @@ private slots:
     {
         QFETCH(QByteArray, damaged);
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         writeBytes(program.path(QStringLiteral("Anna")), fileOf(playerLines(3, historyOf(2))));
         writeBytes(program.path(QStringLiteral("Zoe")), damaged);
         window.ComboBox1->setEditText(QStringLiteral("Anna"));
@@ -689,7 +681,7 @@ private slots:
         QFETCH(QByteArrayList, history);
         QFETCH(QByteArray, lineEnd);
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         const QByteArrayList header{"Ton niveau :", "3", "Tes r\xc3\xa9sultats :"};
         const auto joined = [](const QByteArrayList &lines, const QByteArray &end) {
             QByteArray bytes;
@@ -733,7 +725,7 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QString, start);
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         const QString path = program.path(QStringLiteral("Zed"));
         const QByteArray old = fileOf(playerLines(3, historyOf(1))) + line + '\n' + fileOf(historyOf(1));
         writeBytes(path, old);
@@ -758,7 +750,7 @@ private slots:
     void fileAboveTheBoundIsRefused()
     {
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         writeBytes(program.path(QStringLiteral("Anna")), fileOf(playerLines(3, historyOf(2))));
         const QString path = program.path(QStringLiteral("Zed"));
         writeBytes(path, fileOf(playerLines(3, historyOf(2))));
@@ -796,7 +788,7 @@ private slots:
     {
         QFETCH(QString, kind);
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         const QString path = program.path(QStringLiteral("Dossier"));
         if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(path));
@@ -851,7 +843,7 @@ private slots:
         QFETCH(qint64, leaveFree);
         QFETCH(QString, reason);
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         std::optional<TmpfsMount> mount;
         if (needsMount(fault)) {
             mount.emplace(program.folder());
@@ -899,7 +891,7 @@ private slots:
         QFETCH(Fault, fault);
         QFETCH(QString, reason);
         Program program;
-        TForm1 &window = *program.window;
+        TestForm1 &window = *program.window;
         std::optional<TmpfsMount> mount;
         if (needsMount(fault)) {
             mount.emplace(program.folder());
@@ -917,7 +909,7 @@ private slots:
                  qPrintable(message));
         QVERIFY2(message.endsWith(QStringLiteral(" : ") + reason), qPrintable(message));
         QCOMPARE(snapshot(program.folder()), before);
-        QCOMPARE(listNames(window.ComboBox1), QStringList{QStringLiteral("Anna")});
+        QCOMPARE(itemTexts(window.ComboBox1), QStringList{QStringLiteral("Anna")});
         QCOMPARE(window.state.playerName, QStringLiteral("Anna"));
         QCOMPARE(window.ListBox1->count(), 3);
     }

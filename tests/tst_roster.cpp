@@ -61,17 +61,8 @@ void preparePlayerFolder(const TemporaryWorkDir &dir, const QStringList &files, 
         writeBytes(dir.playerFolder() + file, playedFile);
 }
 
-std::unique_ptr<TForm1> activeSelectionScreen()
-{
-    auto window = createWindow();
-    window->show();
-    if (!QTest::qWaitForWindowActive(window.get()))
-        qWarning("the window did not become active");
-    return window;
-}
-
 // Replaces the player list's text with the name, typed key by key over the selected old text.
-void typeInPlayerList(TForm1 &window, const QString &name)
+void typeInPlayerList(TestForm1 &window, const QString &name)
 {
     QLineEdit *field = window.ComboBox1->lineEdit();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -79,7 +70,7 @@ void typeInPlayerList(TForm1 &window, const QString &name)
 }
 
 // A refused registration of the untouched hint: it leaves "Qui joue ?" as the panel's caption.
-void refuseARegistration(TForm1 &window)
+void refuseARegistration(TestForm1 &window)
 {
     window.Edit2->setText(hint);
     QTest::mouseClick(window.Button5, Qt::LeftButton);
@@ -216,7 +207,8 @@ void RosterTest::registeredNameTakesItsSortedPlace()
     TemporaryWorkDir dir;
     preparePlayerFolder(dir, {QStringLiteral("Carl"), QStringLiteral("Émile"), QStringLiteral("bob")},
                         {QStringLiteral("Photos")});
-    auto window = activeSelectionScreen();
+    const auto window = createShownWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QTest::mouseDClick(window->Edit2, Qt::LeftButton);
     QTest::keyClicks(window->Edit2, QStringLiteral("Dora"));
 
@@ -265,7 +257,8 @@ void RosterTest::doubleClickEmptiesTheField()
     QFETCH(bool, withPresses);
 
     TemporaryWorkDir dir;
-    auto window = activeSelectionScreen();
+    const auto window = createShownWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
     window->Edit2->setText(text);
     window->ComboBox1->setFocus();
 

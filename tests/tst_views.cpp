@@ -81,7 +81,7 @@ struct Snapshot
     bool start;
     bool check;
 
-    static Snapshot of(const TForm1 &window)
+    static Snapshot of(const TestForm1 &window)
     {
         return {window.state,          window.Timer2->isActive(),   window.Timer3->isActive(),
                 window.Timer2->interval(), !window.Entree->isHidden(), !window.Fini->isHidden(),
@@ -100,7 +100,7 @@ struct Snapshot
 enum class Stage { Selection, Ready, Playing, Paused, Finished };
 
 // A shown window brought to a stage of a game through its own handlers, for a pupil registered beforehand.
-std::unique_ptr<TForm1> windowAt(const TemporaryWorkDir &dir, Stage stage)
+std::unique_ptr<TestForm1> windowAt(const TemporaryWorkDir &dir, Stage stage)
 {
     auto window = createShownWindow();
     writeBytes(dir.playerFolder() + QStringLiteral("Lou"), "Ton niveau :\n3\nTes résultats :\n");
