@@ -45,6 +45,20 @@ QString failureText(const QString &what, const QString &path, const QString &rea
     throw AppError(failureText(what, path, reason));
 }
 
+const QString openFailure = QStringLiteral("Impossible d'ouvrir le fichier du joueur");
+
+// A file above the bounds: refused whole, by a load and by a save alike.
+class TooLargeError : public AppError
+{
+public:
+    using AppError::AppError;
+};
+
+[[noreturn]] void failTooLarge(const QString &path, const QString &reason)
+{
+    throw TooLargeError(failureText(openFailure, path, reason));
+}
+
 // What an entry of this mode is, when it is no ordinary file; a null text for an ordinary file.
 QString notAFileReason(mode_t mode)
 {
@@ -99,8 +113,6 @@ QString tooLargeReason(qint64 size)
         .arg(mebibytes(size), french.toString(size), mebibytes(largestFileBytes));
 }
 
-const QString openFailure = QStringLiteral("Impossible d'ouvrir le fichier du joueur");
-
 // The whole file, refused unread when it is no ordinary file or larger than the bound.
 QByteArray readWhole(const QString &path)
 {
@@ -117,14 +129,14 @@ QByteArray readWhole(const QString &path)
     if (const QString reason = notAFileReason(status.st_mode); !reason.isNull())
         fail(openFailure, path, reason);
     if (status.st_size > largestFileBytes)
-        fail(openFailure, path, tooLargeReason(status.st_size));
+        failTooLarge(path, tooLargeReason(status.st_size));
     // One byte more than the file holds shows a file that grew since its size was read.
     QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
     qsizetype filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
             if (filled > largestFileBytes)
-                fail(openFailure, path, tooLargeReason(filled));
+                failTooLarge(path, tooLargeReason(filled));
             bytes.resize(qsizetype(std::min<qint64>(2 * qint64(filled), largestFileBytes + 1)));
         }
         const ssize_t count = ::read(file.get(), bytes.data() + filled, size_t(bytes.size() - filled));
@@ -308,6 +320,9 @@ QList<QByteArray> currentLines(const QString &path, const QList<QByteArray> &loa
         QList<QByteArray> lines = readLines(path);
         parseLevel(lines.value(1), path);
         return lines;
+    } catch (const TooLargeError &) {
+        // Grown past the bounds since the load: what it holds now is no pupil's to replace.
+        throw;
     } catch (const AppError &) {
         return loadedLines;
     }
@@ -321,9 +336,8 @@ QList<QByteArray> readLines(const QString &path)
         return qsizetype(std::count(bytes.constData(), bytes.constData() + bytes.size(), end));
     };
     if (ends('\n') > largestLineCount || ends('\r') > largestLineCount)
-        fail(openFailure, path,
-             QStringLiteral("il compte plus de %1 lignes, plus qu'un fichier de joueur peut en avoir")
-                 .arg(QLocale(QLocale::French, QLocale::France).toString(largestLineCount)));
+        failTooLarge(path, QStringLiteral("il compte plus de %1 lignes, plus qu'un fichier de joueur peut en avoir")
+                               .arg(QLocale(QLocale::French, QLocale::France).toString(largestLineCount)));
     return splitLines(bytes);
 }
 

@@ -67,7 +67,8 @@ QList<QByteArray> savedLines(qint32 level, const QList<QByteArray> &loadedLines,
 
 // What a save starts from: the file's lines as it stands now, when it still loads (it can be read and its line 2
 // is a level), so that what another program or an editor wrote since the load is kept; else the lines loaded
-// earlier, so that a file removed or damaged in the meantime loses no game.
+// earlier, so that a file removed or damaged in the meantime loses no game. A file grown above largestFileBytes or
+// largestLineCount since the load is no pupil's to replace: throws AppError.
 QList<QByteArray> currentLines(const QString &path, const QList<QByteArray> &loadedLines);
 
 // Rewrites the file with these lines, each ended by LF, all or nothing: on any failure the previous file

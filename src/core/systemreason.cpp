@@ -10,6 +10,8 @@ QString frenchReason(int errorCode)
     switch (errorCode) {
     case ENOSPC:
         return QStringLiteral("il n'y a plus de place sur le disque");
+    case EDQUOT:
+        return QStringLiteral("le quota de ce compte sur le disque est dépassé");
     case EROFS:
         return QStringLiteral("le disque est en lecture seule");
     case EACCES:

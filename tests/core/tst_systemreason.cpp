@@ -38,6 +38,7 @@ private slots:
         QTest::addColumn<int>("errorCode");
         QTest::addColumn<QString>("reason");
         QTest::newRow("ENOSPC") << ENOSPC << QStringLiteral("il n'y a plus de place sur le disque");
+        QTest::newRow("EDQUOT") << EDQUOT << QStringLiteral("le quota de ce compte sur le disque est dépassé");
         QTest::newRow("EROFS") << EROFS << QStringLiteral("le disque est en lecture seule");
         QTest::newRow("EACCES") << EACCES << QStringLiteral("l'accès est refusé (droits insuffisants)");
         QTest::newRow("EPERM") << EPERM << QStringLiteral("l'accès est refusé (droits insuffisants)");
@@ -49,7 +50,6 @@ private slots:
         QTest::newRow("EIO") << EIO << QStringLiteral("erreur d'entrée-sortie sur le disque");
         QTest::newRow("EBUSY keeps the system's text") << EBUSY << QString();
         QTest::newRow("EMFILE keeps the system's text") << EMFILE << QString();
-        QTest::newRow("EDQUOT keeps the system's text") << EDQUOT << QString();
     }
 
     // The table holds in the C locale, whose system texts are English.

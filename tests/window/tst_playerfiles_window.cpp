@@ -352,6 +352,43 @@ private slots:
         QCOMPARE(window.ListBox1->count(), playerfile::splitLines(saved).size());
     }
 
+    void fileGrownAboveTheBoundsIsNotReplaced_data()
+    {
+        QTest::addColumn<QByteArray>("grown");
+        QTest::addColumn<QString>("reason");
+        const QLocale french(QLocale::French, QLocale::France);
+        QTest::newRow("65 MiB") << QByteArray()
+                                << QStringLiteral("il fait 65,0 Mio (%1 octets)").arg(french.toString(65 << 20));
+        QTest::newRow("a line more than the bound")
+            << fileOf(playerLines(3, {})) + QByteArray(int(playerfile::largestLineCount) + 1, '\n')
+            << QStringLiteral("il compte plus de %1 lignes").arg(french.toString(1 << 20));
+    }
+
+    // A save reads the file as it stands: one that grew past the bounds since the load is refused, not replaced
+    // by what was loaded.
+    void fileGrownAboveTheBoundsIsNotReplaced()
+    {
+        QFETCH(QByteArray, grown);
+        QFETCH(QString, reason);
+        Program program;
+        TestForm1 &window = *program.window;
+        const QString path = program.path(QStringLiteral("Anna"));
+        writeBytes(path, fileOf(playerLines(3, historyOf(2))));
+        load(window, QStringLiteral("Anna"));
+        playGame(window, 12);
+        if (grown.isNull())
+            QVERIFY(QFile::resize(path, qint64(65) << 20));
+        else
+            writeBytes(path, grown);
+        const QByteArray before = fileBytes(path);
+        MessageBoxWatcher watcher;
+        QVERIFY(!window.close());
+        QCOMPARE(watcher.objectNames(), QStringList{QStringLiteral("errorBox")});
+        QVERIFY2(watcher.texts().value(0).contains(reason), qPrintable(watcher.texts().value(0)));
+        QCOMPARE(fileBytes(path), before);
+        QVERIFY(!QFileInfo::exists(program.path(QStringLiteral("..."))));
+    }
+
     void saveWritesNothing_data()
     {
         QTest::addColumn<int>("score");
