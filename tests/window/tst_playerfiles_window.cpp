@@ -84,6 +84,16 @@ void playGame(TestForm1 &window, int score)
     window.state.score = score;
 }
 
+// Anna at level 3 with two games, loaded, then a game of 12 points: what the next save adds to. Her file's path.
+QString annaAfterAGame(Program &program)
+{
+    const QString path = program.path(QStringLiteral("Anna"));
+    writeBytes(path, fileOf(playerLines(3, historyOf(2))));
+    load(*program.window, QStringLiteral("Anna"));
+    playGame(*program.window, 12);
+    return path;
+}
+
 // The names of a folder's entries as the file system holds them.
 QList<QByteArray> rawNames(const QString &folder)
 {
@@ -337,10 +347,7 @@ private slots:
         QFETCH(QByteArray, saved);
         Program program;
         TestForm1 &window = *program.window;
-        const QString path = program.path(QStringLiteral("Anna"));
-        writeBytes(path, fileOf(playerLines(3, historyOf(2))));
-        load(window, QStringLiteral("Anna"));
-        playGame(window, 12);
+        const QString path = annaAfterAGame(program);
         window.state.level = 4;
         if (edited.isNull())
             QVERIFY(QFile::remove(path));
@@ -372,10 +379,7 @@ private slots:
         QFETCH(QString, reason);
         Program program;
         TestForm1 &window = *program.window;
-        const QString path = program.path(QStringLiteral("Anna"));
-        writeBytes(path, fileOf(playerLines(3, historyOf(2))));
-        load(window, QStringLiteral("Anna"));
-        playGame(window, 12);
+        const QString path = annaAfterAGame(program);
         if (grown.isNull())
             QVERIFY(QFile::resize(path, qint64(65) << 20));
         else
