@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -204,6 +205,41 @@ QString replacedFile(const QString &path)
     return entry.isSymLink() ? path : entry.filePath();
 }
 
+// The folder whose staging folder a save of the path uses: the one of the file it replaces.
+QString savingFolder(const QString &path)
+{
+    return QFileInfo(replacedFile(path)).path();
+}
+
+// Saves in one folder take turns, those of other programs sharing the folder too: a file read afresh, staged and
+// renamed in by one save is never mixed with another's. The lock is the folder's own and advisory. Where the file
+// system cannot lock, or another program holds the lock far longer than a save takes, a save goes on without it.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString &folder)
+        : m_folder(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_folder.get() < 0)
+            return;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            if (::flock(m_folder.get(), LOCK_EX | LOCK_NB) == 0)
+                return;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            ::usleep(10000);
+        }
+        m_heldElsewhere = true;
+    }
+
+    // Another save of the folder did not end within the wait.
+    bool heldElsewhere() const { return m_heldElsewhere; }
+
+private:
+    Descriptor m_folder;
+    bool m_heldElsewhere = false;
+};
+
 EntryKind kindOf(const QByteArray &path)
 {
     struct stat status {};
@@ -223,8 +259,8 @@ QByteArray joinedLines(const QList<QByteArray> &lines)
 }
 
 // Writes every line, each ended by LF, into a staged copy that is then renamed over the file: the file is the
-// old one or the new one, whole, whatever happens.
-void writeWhole(const QString &path, const QList<QByteArray> &lines, const QString &what)
+// old one or the new one, whole, whatever happens. The caller holds the folder's lock.
+void writeStaged(const QString &path, const QList<QByteArray> &lines, const QString &what)
 {
     const QString target = replacedFile(path);
     if (const QString reason = notAFileReason(target); !reason.isNull())
@@ -263,6 +299,14 @@ void writeWhole(const QString &path, const QList<QByteArray> &lines, const QStri
         fail(what, path, reason);
     }
 }
+
+void writeWhole(const QString &path, const QList<QByteArray> &lines, const QString &what)
+{
+    const FolderLock turn(savingFolder(path));
+    writeStaged(path, lines, what);
+}
+
+const QString saveFailure = QStringLiteral("Impossible d'enregistrer le fichier du joueur");
 
 } // namespace
 
@@ -406,11 +450,24 @@ QString excerpt(const QByteArray &text, qsizetype limit)
 
 void write(const QString &path, const QList<QByteArray> &lines)
 {
-    writeWhole(path, lines, QStringLiteral("Impossible d'enregistrer le fichier du joueur"));
+    writeWhole(path, lines, saveFailure);
+}
+
+QList<QByteArray> addGame(const QString &path, qint32 level, const QList<QByteArray> &loadedLines,
+                          const QString &historyLine)
+{
+    const FolderLock turn(savingFolder(path));
+    const QList<QByteArray> lines = savedLines(level, currentLines(path, loadedLines), historyLine);
+    writeStaged(path, lines, saveFailure);
+    return lines;
 }
 
 void removeLeftovers(const QString &folder)
 {
+    // What a save running now has staged is not left over.
+    const FolderLock turn(folder);
+    if (turn.heldElsewhere())
+        return;
     const QString staging = QDir(folder).filePath(stagingFolderName);
     if (const QFileInfo entry(staging); !entry.isDir() || entry.isSymLink())
         return;

@@ -112,8 +112,7 @@ void TForm1::enregistrer(const QString &name, const QString &historyLine)
     // Built from the file's bytes as it stands now, not from the list's display: every old line goes back
     // unchanged, those another window or an editor wrote since the load included.
     const QString path = playerfile::playerPath(playerFolder, name);
-    playerfile::write(path, playerfile::savedLines(state.level, playerfile::currentLines(path, state.historyLines),
-                                                   historyLine));
+    playerfile::addGame(path, state.level, state.historyLines, historyLine);
     // The game is on disk now: a reload that fails must not have it written a second time.
     state.resultSaved = 1;
     chargeinfos();

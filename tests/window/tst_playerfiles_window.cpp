@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMap>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
@@ -316,6 +317,48 @@ private slots:
         const QStringList all = playerLines(3, historyOf(2) + QStringList{firstGame, secondGame, thirdGame});
         QCOMPARE(fileBytes(path), fileOf(all));
         QCOMPARE(itemTexts(first.ListBox1), all);
+    }
+
+    // Two programs on one folder saving the same pupil at the very same moments, as two windows started on one
+    // machine: saves take turns, so every game of both is in the file, each program's in its own order.
+    void twoProgramsSaveTheSamePupilAtOnce()
+    {
+        const QString saveLoop = qEnvironmentVariable("TIRELUNE_SAVELOOP");
+        QVERIFY2(QFileInfo(saveLoop).isExecutable(), "TIRELUNE_SAVELOOP names no program");
+        TemporaryWorkDir dir;
+        QVERIFY(QDir().mkpath(dir.playerFolder()));
+        const QString path = dir.playerFolder() + QStringLiteral("Anna");
+        writeBytes(path, fileOf(playerLines(3, {})));
+        const int games = 200;
+        const QStringList tags{QStringLiteral("A"), QStringLiteral("B")};
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (const QString &tag : tags) {
+            programs.push_back(std::make_unique<QProcess>());
+            programs.back()->start(saveLoop, {QStringLiteral("--games"), path, QString::number(games), tag});
+            QVERIFY(programs.back()->waitForReadyRead(30000));
+        }
+        // Both told at once: QProcess writes only when waited on.
+        for (const auto &program : programs) {
+            program->write("go\n");
+            QVERIFY(program->waitForBytesWritten(30000));
+        }
+        for (const auto &program : programs) {
+            QVERIFY(program->waitForFinished(120000));
+            QVERIFY2(program->exitCode() == 0, program->readAllStandardError().constData());
+        }
+        const QList<QByteArray> lines = playerfile::splitLines(fileBytes(path));
+        QCOMPARE(lines.size(), 3 + int(tags.size()) * games);
+        for (const QString &tag : tags) {
+            QList<QByteArray> own;
+            for (const QByteArray &line : lines)
+                if (line.startsWith(tag.toUtf8() + ' '))
+                    own.append(line);
+            QList<QByteArray> expected;
+            for (int game = 1; game <= games; ++game)
+                expected.append(QStringLiteral("%1 %2").arg(tag).arg(game).toUtf8());
+            QCOMPARE(own, expected);
+        }
+        QVERIFY(!QFileInfo::exists(dir.playerFolder() + QStringLiteral("...")));
     }
 
     // What an editor did to the file between the load and the save is kept, byte for byte; a file that no longer
