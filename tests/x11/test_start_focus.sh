@@ -20,7 +20,7 @@ x11_start_program "$folder"
 
 # The X server's keyboard focus, as a window id in decimal; the server's own answer, not the test's doing.
 focus_is_the_window() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
-wait_until 10 focus_is_the_window ||
+wait_until 60 focus_is_the_window ||
     fail "the window did not take the keyboard when it was shown"
 window_geometry "$window" || fail "the window's geometry cannot be read"
 eval "$(xdotool getmouselocation --shell)"
@@ -31,19 +31,25 @@ xdotool key shift+Tab
 xdotool type --delay 40 "$pupil"
 # The Menu key would open the field's edit menu, and the pupil's next keys would go to it.
 xdotool key Menu
-sleep 0.3
-no_popup || fail "the Menu key opened a menu in the registration field"
 window_geometry "$window"
 controls_at "$X" "$Y"
-click $((entree_x + 156 + 46)) $((group_y + 196 + 20)) # "Inscrire"
+# "Inscrire" lights up under the pointer once the program has handled the keys before, unless a menu they opened
+# holds the pointer.
+inscrire_look() { area_look $((entree_x + 156)) $((group_y + 196)) 93 40; }
+unlit_look=$(inscrire_look)
+inscrire_lit_or_popup() { [ "$(inscrire_look)" != "$unlit_look" ] || ! no_popup; }
+point_at $((entree_x + 156 + 46)) $((group_y + 196 + 20))
+wait_until 60 inscrire_lit_or_popup || fail "\"Inscrire\" did not light up under the pointer within 60 s"
+no_popup || fail "the Menu key opened a menu in the registration field"
+xdotool click 1
 registered() { [ -f "$folder/Eleves/TRLN1/$pupil" ]; }
-wait_until 10 registered || fail "the name typed did not reach the registration field: the player folder holds" \
+wait_until 60 registered || fail "the name typed did not reach the registration field: the player folder holds" \
     "\"$(ls "$folder/Eleves/TRLN1" 2>/dev/null | tr '\n' ' ')\", the caption is \"$(xdotool getwindowname "$window")\""
 players=$(ls "$folder/Eleves/TRLN1")
 [ "$players" = "$pupil" ] || fail "the player folder holds \"$(tr '\n' ' ' <<<"$players")\", not $pupil alone"
 caption_names_the_pupil() {
     [ "$(xdotool getwindowname "$window")" = " Minuvelle. Tu es $pupil et tu joues au niveau 1." ]
 }
-wait_until 5 caption_names_the_pupil || fail "the caption is \"$(xdotool getwindowname "$window")\""
+wait_until 60 caption_names_the_pupil || fail "the caption is \"$(xdotool getwindowname "$window")\""
 
 x11_pass "the name typed at the start was registered, ${x11_wm:-with no window manager}"

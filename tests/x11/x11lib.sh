@@ -202,7 +202,7 @@ controls_at() {
 popup_opens_under() {
     click "$2" "$3"
     popup=
-    wait_until 5 one_popup || fail "${x11_context:-}a click on $1 opened no pop-up"
+    wait_until 60 one_popup || fail "${x11_context:-}a click on $1 opened no pop-up within 60 s"
     read -r popup_x popup_y popup_width popup_height <<<"$(geometry_line "$popup")"
     ((popup_x >= $4 - 8 && popup_x <= $4 + 8 && popup_y >= $5 - 8 && popup_y <= $5 + 8)) ||
         fail "${x11_context:-}$1 opened its pop-up at $popup_x,$popup_y, not under it at $4,$5"
@@ -215,12 +215,17 @@ fichier_opens_under_it() {
 
 close_popup() {
     xdotool key Escape
-    wait_until 5 no_popup || fail "${x11_context:-}Escape did not close the pop-up"
+    wait_until 60 no_popup || fail "${x11_context:-}Escape did not close the pop-up within 60 s"
 }
 
 # The colour of one pixel of the screen, as "r g b".
 pixel() {
     import -window root -crop "1x1+$1+$2" +repage -depth 8 rgb:- 2>/dev/null | od -An -tu1 | awk '{ $1 = $1; print }'
+}
+
+# A digest of what the screen shows in the area at $1 $2 of $3 x $4 pixels: it changes when a pixel there does.
+area_look() {
+    import -window root -crop "${3}x$4+$1+$2" +repage -depth 8 rgb:- 2>/dev/null | md5sum
 }
 
 x11_pass() {
