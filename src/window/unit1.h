@@ -68,7 +68,7 @@ class QTimer;
 //   Label5        selection panel: the number of levels and the points to pass one
 //   Timer1        456 ms: stirs the question draw
 //   Timer2        the game clock: one tick of the gauge
-//   Timer3        250 ms: the pause after a right answer
+//   Timer3        the pause after a right answer: 7 ticks of 200 ms
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
