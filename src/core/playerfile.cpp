@@ -453,13 +453,10 @@ void write(const QString &path, const QList<QByteArray> &lines)
     writeWhole(path, lines, saveFailure);
 }
 
-QList<QByteArray> addGame(const QString &path, qint32 level, const QList<QByteArray> &loadedLines,
-                          const QString &historyLine)
+void addGame(const QString &path, qint32 level, const QList<QByteArray> &loadedLines, const QString &historyLine)
 {
     const FolderLock turn(savingFolder(path));
-    const QList<QByteArray> lines = savedLines(level, currentLines(path, loadedLines), historyLine);
-    writeStaged(path, lines, saveFailure);
-    return lines;
+    writeStaged(path, savedLines(level, currentLines(path, loadedLines), historyLine), saveFailure);
 }
 
 void removeLeftovers(const QString &folder)

@@ -73,9 +73,8 @@ QList<QByteArray> currentLines(const QString &path, const QList<QByteArray> &loa
 
 // Adds a game to the pupil's file as it stands now: savedLines of this level, of currentLines and of the history
 // line, written as write does. Saves in one folder take turns with every other save there, another program's too,
-// so that two saves of one pupil at the same moment both keep their line. The lines written. Throws AppError.
-QList<QByteArray> addGame(const QString &path, qint32 level, const QList<QByteArray> &loadedLines,
-                          const QString &historyLine);
+// so that two saves of one pupil at the same moment both keep their line. Throws AppError.
+void addGame(const QString &path, qint32 level, const QList<QByteArray> &loadedLines, const QString &historyLine);
 
 // Rewrites the file with these lines, each ended by LF, all or nothing: on any failure the previous file
 // stays as it was, and a save killed half way leaves nothing beside it but the folder that removeLeftovers
